@@ -1,0 +1,82 @@
+#include "IndexFile.h"
+
+#include "RuntimeErrors.h"
+
+#include <QFile>
+#include <QtEndian>
+
+namespace {
+
+constexpr qint64 CountOffset = 24;
+constexpr qint64 OffsetTableStart = 36;
+
+QByteArray readExactly(QIODevice &device, qint64 position, qint64 length)
+{
+    if (!device.seek(position))
+        throw InOutError::readBeyondEndOfFile();
+    QByteArray bytes = device.read(length);
+    if (bytes.size() != length)
+        throw InOutError::readBeyondEndOfFile();
+    return bytes;
+}
+
+qint32 signed32At(const char *bytes)
+{
+    return qFromLittleEndian<qint32>(bytes);
+}
+
+} // namespace
+
+IndexFile ReadIndexFrom(QIODevice &device)
+{
+    IndexFile index;
+    index.itemCount = signed32At(readExactly(device, CountOffset, 4).constData()) / 4;
+    if (index.itemCount <= 2)
+        return index;
+    if (index.itemCount > MaxItemCount)
+        throw GridError::tooLarge();
+
+    // Nothing is allocated for the slots before the file is seen to hold all of them.
+    const qint64 tableBytes = 4 * qint64(index.itemCount);
+    if (device.size() < OffsetTableStart + tableBytes)
+        throw InOutError::readBeyondEndOfFile();
+    const QByteArray table = readExactly(device, OffsetTableStart, tableBytes);
+
+    index.slotLengths.resize(static_cast<size_t>(index.itemCount));
+    quint32 previous = 0;
+    for (qint32 k = 0; k < index.itemCount; ++k) {
+        const quint32 offset = static_cast<quint32>(signed32At(table.constData() + 4 * qsizetype(k)));
+        // The difference of two offsets wraps around as a signed 32-bit value.
+        index.slotLengths[k] = static_cast<qint32>(offset - previous) / 2;
+        previous = offset;
+    }
+    return index;
+}
+
+std::optional<IndexFile> ReadIndexFile(const QString &path)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return std::nullopt;
+    return ReadIndexFrom(file);
+}
+
+void LayOutStringTable(StringTable &table, const IndexFile &index, const TableHeaders &headers)
+{
+    if (index.itemCount <= 2) {
+        table.replaceAll(table.rowCount(), {});
+        return;
+    }
+    const auto rows = static_cast<size_t>(index.itemCount) + 1;
+    std::array<StringTable::Column, StringTable::ColumnCount> columns;
+    for (StringTable::Column &column : columns)
+        column.resize(rows);
+    columns[StringTable::ItemNumberColumn][0] = headers.itemNumber;
+    columns[StringTable::SlotLengthColumn][0] = headers.slotLength;
+    columns[StringTable::TextColumn][0] = headers.text;
+    for (size_t k = 1; k < rows; ++k) {
+        columns[StringTable::ItemNumberColumn][k] = QString::number(k);
+        columns[StringTable::SlotLengthColumn][k] = QString::number(index.slotLengths[k - 1]);
+    }
+    table.replaceAll(index.itemCount + 1, std::move(columns));
+}

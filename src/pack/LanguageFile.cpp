@@ -1,0 +1,158 @@
+#include "LanguageFile.h"
+
+#include "FileBytes.h"
+#include "MemoryStream.h"
+#include "RuntimeErrors.h"
+#include "StrictInt.h"
+#include "UtilityPasZlib.h"
+
+#include <QtEndian>
+
+#include <algorithm>
+#include <cstring>
+#include <optional>
+#include <vector>
+
+namespace {
+
+constexpr char Header[] = "PDKMLFS v1.0";
+constexpr qsizetype HeaderSize = 32;
+constexpr char Trailer[] = "ENDOFFILE"; // written with its terminating zero byte
+constexpr qsizetype TrailerSize = sizeof Trailer;
+// deflate cannot shrink data by more than about 1032 to 1.
+constexpr qsizetype MaxInflationRatio = 1032;
+
+// The slot lengths of rows 1..itemCount as far as column 1 holds integers; a row
+// whose column 1 does not ends the list, and its error is kept for when the
+// decoding reaches that row.
+struct SlotLengths
+{
+    std::vector<qint32> lengths;
+    std::optional<ConvertError> error;
+    qint64 totalUnits = 0; // of the positive lengths
+
+    static SlotLengths parse(const StringTable &table, qint32 itemCount)
+    {
+        SlotLengths layout;
+        layout.lengths.reserve(static_cast<size_t>(std::max<qint32>(itemCount, 0)));
+        for (qint32 row = 1; row <= itemCount; ++row) {
+            const QString text = table.cell(StringTable::SlotLengthColumn, row);
+            const std::optional<qint32> length = tryStrToInt(text);
+            if (!length) {
+                layout.error.emplace(text);
+                break;
+            }
+            layout.lengths.push_back(*length);
+            layout.totalUnits += std::max<qint32>(*length, 0);
+        }
+        return layout;
+    }
+};
+
+char16_t unitAt(const char *slot, qsizetype index)
+{
+    return qFromLittleEndian<char16_t>(slot + 2 * index);
+}
+
+QString decodeSlot(const char *slot, qint32 length)
+{
+    // Zero units are dropped wherever they stand; usually they only pad the end.
+    qsizetype end = length;
+    while (end > 0 && unitAt(slot, end - 1) == 0)
+        --end;
+    QString text(end, Qt::Uninitialized);
+    char16_t *out = reinterpret_cast<char16_t *>(text.data());
+    qsizetype kept = 0;
+    for (qsizetype i = 0; i < end; ++i) {
+        const char16_t u = unitAt(slot, i);
+        out[kept] = u;
+        kept += u != 0;
+    }
+    text.truncate(kept);
+    return text;
+}
+
+} // namespace
+
+void DecodeLanguageFile(StringTable &table, qint32 itemCount, const QByteArray &fileBytes)
+{
+    const SlotLengths layout = SlotLengths::parse(table, itemCount);
+
+    // Inflate no further than the layout need (and the trailer, whose check value
+    // still shows damage), so that a small file cannot fill the memory.
+    const qint64 needed = HeaderSize + 2 * layout.totalUnits + TrailerSize;
+    MemoryStream inflated;
+    inflated.reserve(std::min<qint64>(needed, MaxInflationRatio * qint64(fileBytes.size()) + 64));
+    {
+        MemoryStream compressed(fileBytes);
+        DecompressStream(compressed, inflated, needed);
+    }
+    const QByteArray &data = inflated.bytes();
+
+    StringTable::Column texts;
+    texts.reserve(layout.lengths.size());
+    qint64 position = HeaderSize;
+    for (const qint32 length : layout.lengths) {
+        if (length <= 0) {
+            texts.emplace_back();
+            continue;
+        }
+        if (position + 2 * qint64(length) > data.size())
+            throw StreamReadError();
+        texts.push_back(decodeSlot(data.constData() + position, length));
+        position += 2 * qint64(length);
+    }
+    if (layout.error)
+        throw *layout.error;
+    if (!texts.empty())
+        table.replaceCells(StringTable::TextColumn, 1, std::move(texts));
+}
+
+void ReadLanguageFile(StringTable &table, qint32 itemCount, const QString &path)
+{
+    DecodeLanguageFile(table, itemCount, LoadWholeFile(path));
+}
+
+QByteArray EncodeLanguageFile(const StringTable &table, qint32 itemCount)
+{
+    const SlotLengths layout = SlotLengths::parse(table, itemCount);
+    if (layout.error)
+        throw *layout.error;
+
+    MemoryStream plain;
+    char *out = plain.prepareWrite(HeaderSize + 2 * layout.totalUnits + TrailerSize);
+    std::memset(out, 0, HeaderSize);
+    std::memcpy(out, Header, sizeof Header - 1);
+    out += HeaderSize;
+    for (qint32 row = 1; row <= itemCount; ++row) {
+        const qint32 length = layout.lengths[row - 1];
+        if (length <= 0)
+            continue;
+        const QString text = table.cell(StringTable::TextColumn, row);
+        const qsizetype used = std::min<qsizetype>(text.size(), length);
+        const char16_t *units = reinterpret_cast<const char16_t *>(text.constData());
+        for (qsizetype j = 0; j < used; ++j) {
+            const char16_t u = units[j] == u'\r' ? u'\n' : units[j];
+            qToLittleEndian(u, out + 2 * j);
+        }
+        std::memset(out + 2 * used, 0, static_cast<size_t>(2 * (length - used)));
+        out += 2 * qsizetype(length);
+    }
+    std::memcpy(out, Trailer, TrailerSize);
+    plain.commitWrite(plain.size());
+
+    plain.setPosition(0);
+    MemoryStream compressed;
+    CompressStream(plain, compressed, CompressionLevel::Default);
+    return compressed.takeBytes();
+}
+
+void WriteEncodedLanguageFile(const QString &path, const QByteArray &encoded)
+{
+    SaveWholeFile(path, encoded);
+}
+
+void WriteLanguageFile(const StringTable &table, qint32 itemCount, const QString &path)
+{
+    WriteEncodedLanguageFile(path, EncodeLanguageFile(table, itemCount));
+}

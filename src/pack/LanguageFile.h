@@ -1,0 +1,34 @@
+#pragma once
+
+#include "StringTable.h"
+
+#include <QByteArray>
+#include <QString>
+#include <QtGlobal>
+
+// A language file is one zlib stream over: the 12 bytes "PDKMLFS v1.0", 20 zero
+// bytes, then for each string k its slot of (column 1 of row k) UTF-16 code units,
+// little-endian, text first and zero units after it, then "ENDOFFILE" and a zero byte.
+// Line breaks are CR in the table and LF in the file.
+
+// Decodes the bytes of a language file into column 2 of rows 1..itemCount; the
+// slot lengths come from column 1. All or nothing: when the file cannot be decoded
+// no row changes. Damaged compressed data raises "Error", data too short for the
+// slots "Stream read error", a column 1 that is no integer "'<text>' is not a
+// valid integer value", whichever comes first in the file's order.
+void DecodeLanguageFile(StringTable &table, qint32 itemCount, const QByteArray &fileBytes);
+
+// DecodeLanguageFile of the file at `path`, which raises
+// "Cannot open file "<path>". <reason>" when the file cannot be read.
+void ReadLanguageFile(StringTable &table, qint32 itemCount, const QString &path);
+
+// Encodes column 2 of rows 1..itemCount into the compressed bytes of a language
+// file. Texts longer than their slot are cut to it; slots of 0 or less hold nothing.
+// A column 1 that is no integer raises the conversion error.
+QByteArray EncodeLanguageFile(const StringTable &table, qint32 itemCount);
+
+// Writes encoded bytes to `path`, replacing it safely (see SaveWholeFile).
+void WriteEncodedLanguageFile(const QString &path, const QByteArray &encoded);
+
+// EncodeLanguageFile, then WriteEncodedLanguageFile.
+void WriteLanguageFile(const StringTable &table, qint32 itemCount, const QString &path);

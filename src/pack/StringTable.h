@@ -1,0 +1,53 @@
+#pragma once
+
+#include <QString>
+
+#include <array>
+#include <vector>
+
+// The string table: row 0 is the header, rows 1..ItemCount hold the item number
+// (column 0), the slot length (column 1) and the text (column 2). The grid's model
+// implements this interface and is the only copy of the texts; the formats read and
+// write the table through it. Bulk changes come in one call so that a model can
+// announce them as one change.
+class StringTable
+{
+public:
+    static constexpr int ColumnCount = 3;
+    static constexpr int ItemNumberColumn = 0;
+    static constexpr int SlotLengthColumn = 1;
+    static constexpr int TextColumn = 2;
+
+    using Column = std::vector<QString>;
+
+    virtual ~StringTable() = default;
+
+    virtual int rowCount() const = 0;
+    // Empty text for a cell outside the table.
+    virtual QString cell(int column, int row) const = 0;
+    virtual void setCell(int column, int row, const QString &text) = 0;
+    // Gives the table `rowCount` rows whose cells are the given columns; a column
+    // shorter than `rowCount` is padded with empty cells.
+    virtual void replaceAll(int rowCount, std::array<Column, ColumnCount> columns) = 0;
+    // Replaces the cells of one column from `firstRow` on with `cells`.
+    // Raises "Grid index out of range" when they reach past the last row.
+    virtual void replaceCells(int column, int firstRow, Column cells) = 0;
+};
+
+// A table kept in plain vectors, column by column: for the tools and the tests.
+class MemoryStringTable : public StringTable
+{
+public:
+    // A new grid has two rows, all of them empty.
+    explicit MemoryStringTable(int rowCount = 2);
+
+    int rowCount() const override { return m_rowCount; }
+    QString cell(int column, int row) const override;
+    void setCell(int column, int row, const QString &text) override;
+    void replaceAll(int rowCount, std::array<Column, ColumnCount> columns) override;
+    void replaceCells(int column, int firstRow, Column cells) override;
+
+private:
+    int m_rowCount = 0;
+    std::array<Column, ColumnCount> m_columns;
+};

@@ -1,0 +1,342 @@
+#include "FileBytes.h"
+#include "LanguageFile.h"
+#include "PackFixtures.h"
+#include "RuntimeErrors.h"
+
+#include <QDir>
+#include <QFile>
+#include <QRandomGenerator>
+#include <QTemporaryDir>
+#include <QTest>
+
+using namespace fixtures;
+
+namespace {
+
+// A laid-out table with the given slot lengths (as column 1 texts) and texts.
+MemoryStringTable tableOf(const QStringList &lengths, const QStringList &texts = {})
+{
+    MemoryStringTable table(int(lengths.size()) + 1);
+    for (int k = 1; k <= lengths.size(); ++k) {
+        table.setCell(0, k, QString::number(k));
+        table.setCell(1, k, lengths[k - 1]);
+        table.setCell(2, k, texts.value(k - 1));
+    }
+    return table;
+}
+
+QStringList texts(const StringTable &table)
+{
+    QStringList result;
+    for (int row = 1; row < table.rowCount(); ++row)
+        result << table.cell(2, row);
+    return result;
+}
+
+QStringList numbers(std::initializer_list<int> values)
+{
+    QStringList result;
+    for (const int v : values)
+        result << QString::number(v);
+    return result;
+}
+
+QStringList sentinelTexts(int count)
+{
+    QStringList result;
+    for (int k = 1; k <= count; ++k)
+        result << QStringLiteral("before %1").arg(k);
+    return result;
+}
+
+void writeFile(const QString &path, const QByteArray &bytes)
+{
+    QFile file(path);
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    QCOMPARE(file.write(bytes), bytes.size());
+}
+
+QByteArray readFile(const QString &path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+} // namespace
+
+class TestLanguageFile : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void encodeGolden_data();
+    void encodeGolden();
+    void decode_data();
+    void decode();
+    void decodeFailsAndChangesNoRow_data();
+    void decodeFailsAndChangesNoRow();
+    void decodeLeavesOtherCellsAlone();
+    void decodeStopsInflatingAtTheSlots();
+    void encodeRefusesNonIntegerLength();
+    void roundTripGeneratedTables();
+    void longTextIsCutOnSave();
+    void readMissingFile();
+    void writeReplacesTargetSafely();
+    void writeFailureKeepsTarget_data();
+    void writeFailureKeepsTarget();
+};
+
+void TestLanguageFile::encodeGolden_data()
+{
+    QTest::addColumn<QStringList>("lengths");
+    QTest::addColumn<QStringList>("texts");
+    QTest::addColumn<QByteArray>("slotBytes");
+    QTest::newRow("texts padded with zero units")
+        << numbers({3, 2}) << QStringList{QStringLiteral("ab"), QStringLiteral("xy")}
+        << le16({u'a', u'b', 0, u'x', u'y'});
+    QTest::newRow("CR stored as LF") << numbers({4}) << QStringList{QStringLiteral("a\rb")}
+                                     << le16({u'a', 0x0A, u'b', 0});
+    QTest::newRow("LF stays LF") << numbers({2}) << QStringList{QStringLiteral("\n\n")} << le16({0x0A, 0x0A});
+    QTest::newRow("text longer than slot is cut") << numbers({5}) << QStringList{QStringLiteral("1234567")}
+                                                  << le16(QStringLiteral("12345"));
+    QTest::newRow("slots of 0 or less hold nothing")
+        << numbers({0, -3, 1}) << QStringList{QStringLiteral("zero"), QStringLiteral("neg"), QStringLiteral("ok")}
+        << le16({u'o'});
+    QTest::newRow("surrogate pair kept as two units")
+        << numbers({2}) << QStringList{QString::fromUcs4(U"\U0001F600")} << le16({0xD83D, 0xDE00});
+    QTest::newRow("empty table") << QStringList{} << QStringList{} << QByteArray();
+}
+
+void TestLanguageFile::encodeGolden()
+{
+    QFETCH(QStringList, lengths);
+    QFETCH(QStringList, texts);
+    QFETCH(QByteArray, slotBytes);
+    const QByteArray plain = zlibInflate(EncodeLanguageFile(tableOf(lengths, texts), qint32(lengths.size())));
+    QCOMPARE(plain, languagePlain(slotBytes));
+}
+
+void TestLanguageFile::decode_data()
+{
+    QTest::addColumn<QStringList>("lengths");
+    QTest::addColumn<QByteArray>("fileBytes");
+    QTest::addColumn<QStringList>("texts");
+    const auto file = [](const QByteArray &slotBytes) { return zlibCompress(languagePlain(slotBytes)); };
+
+    QTest::newRow("zero units dropped inside the slot")
+        << numbers({3}) << file(le16({u'A', 0, u'B'})) << QStringList{QStringLiteral("AB")};
+    QTest::newRow("LF decodes as LF") << numbers({4}) << file(le16({u'a', 0x0A, u'b', 0}))
+                                      << QStringList{QStringLiteral("a\nb")};
+    QTest::newRow("full slot has no terminator")
+        << numbers({2, 1}) << file(le16({u'x', u'y', u'z'})) << QStringList{QStringLiteral("xy"), QStringLiteral("z")};
+    QTest::newRow("negative and zero slots read nothing")
+        << numbers({-2, 0, 1}) << file(le16({u'q'})) << QStringList{{}, {}, QStringLiteral("q")};
+    QTest::newRow("header is not checked")
+        << numbers({1}) << zlibCompress(QByteArray(32, 'Z') + le16({u'k'})) << QStringList{QStringLiteral("k")};
+    QTest::newRow("trailer not needed and data after slots ignored")
+        << numbers({1}) << zlibCompress(languageHeader() + le16({u'k', u'x', u'y'})) << QStringList{QStringLiteral("k")};
+    QTest::newRow("file cut inside its last compressed bytes")
+        << numbers({2}) << file(le16({u'a', u'b'})).chopped(3) << QStringList{QStringLiteral("ab")};
+    QTest::newRow("bytes after the zlib stream ignored")
+        << numbers({1}) << file(le16({u'k'})) + QByteArray("garbage") << QStringList{QStringLiteral("k")};
+    QTest::newRow("empty file with no positive slot")
+        << numbers({0, -1}) << QByteArray() << QStringList{{}, {}};
+    QTest::newRow("non-BMP character")
+        << numbers({3}) << file(le16({0xD83D, 0xDE00, 0})) << QStringList{QString::fromUcs4(U"\U0001F600")};
+}
+
+void TestLanguageFile::decode()
+{
+    QFETCH(QStringList, lengths);
+    QFETCH(QByteArray, fileBytes);
+    QFETCH(QStringList, texts);
+    MemoryStringTable table = tableOf(lengths, sentinelTexts(int(lengths.size())));
+    DecodeLanguageFile(table, qint32(lengths.size()), fileBytes);
+    QCOMPARE(::texts(table), texts);
+}
+
+void TestLanguageFile::decodeFailsAndChangesNoRow_data()
+{
+    QTest::addColumn<QStringList>("lengths");
+    QTest::addColumn<QByteArray>("fileBytes");
+    QTest::addColumn<QString>("message");
+    const QByteArray sound = zlibCompress(languagePlain(le16(QStringLiteral("abcdef"))));
+    QByteArray badCheck = sound;
+    badCheck[badCheck.size() - 1] = static_cast<char>(badCheck.back() ^ 0x40);
+    const QString error = QStringLiteral("Error");
+    const QString readError = QStringLiteral("Stream read error");
+
+    QTest::newRow("empty file") << numbers({1, 2}) << QByteArray() << readError;
+    QTest::newRow("content ends inside the last slot")
+        << numbers({3, 4}) << zlibCompress(languageHeader() + le16(QStringLiteral("abcdef"))) << readError;
+    QTest::newRow("compressed data cut before the slots")
+        << numbers({3, 3}) << zlibCompress(languagePlain(le16(QStringLiteral("abcdef"))), 0).left(30) << readError;
+    QTest::newRow("gzip file") << numbers({1}) << QByteArray("\x1f\x8b\x08\x00\x00\x00\x00\x00\x00\x03xyz", 13)
+                               << error;
+    QTest::newRow("uncompressed language file") << numbers({1}) << languagePlain(le16({u'a'})) << error;
+    QTest::newRow("bad check value") << numbers({3, 3}) << badCheck << error;
+    QTest::newRow("damage beats a bad slot length")
+        << QStringList{QStringLiteral("x")} << languagePlain(le16({u'a'})) << error;
+    QTest::newRow("empty slot length")
+        << QStringList{QStringLiteral("3"), QString()} << sound << QStringLiteral("'' is not a valid integer value");
+    QTest::newRow("short data before a bad slot length")
+        << QStringList{QStringLiteral("20"), QStringLiteral("x")} << sound << readError;
+    QTest::newRow("bad slot length before short data")
+        << QStringList{QStringLiteral("x"), QStringLiteral("20")} << sound
+        << QStringLiteral("'x' is not a valid integer value");
+}
+
+void TestLanguageFile::decodeFailsAndChangesNoRow()
+{
+    QFETCH(QStringList, lengths);
+    QFETCH(QByteArray, fileBytes);
+    QFETCH(QString, message);
+    const QStringList before = sentinelTexts(int(lengths.size()));
+    MemoryStringTable table = tableOf(lengths, before);
+    try {
+        DecodeLanguageFile(table, qint32(lengths.size()), fileBytes);
+        QFAIL("no error raised");
+    } catch (const RuntimeError &error) {
+        QCOMPARE(error.message(), message);
+    }
+    QCOMPARE(texts(table), before);
+}
+
+void TestLanguageFile::decodeLeavesOtherCellsAlone()
+{
+    // Rows beyond the item count, and columns 0 and 1, keep what they hold.
+    MemoryStringTable table = tableOf(numbers({1, 1, 1}), QStringList{QStringLiteral("a"), QStringLiteral("b"),
+                                                                      QStringLiteral("beyond")});
+    DecodeLanguageFile(table, 2, zlibCompress(languagePlain(le16({u'x', u'y'}))));
+    QCOMPARE(texts(table), (QStringList{QStringLiteral("x"), QStringLiteral("y"), QStringLiteral("beyond")}));
+    QCOMPARE(table.cell(0, 2), QStringLiteral("2"));
+    QCOMPARE(table.cell(1, 2), QStringLiteral("1"));
+}
+
+void TestLanguageFile::decodeStopsInflatingAtTheSlots()
+{
+    // 512 MiB of zeros after a short slot: the reader must not inflate them all.
+    // Under the sanitizers such an allocation would also fail the test outright.
+    QByteArray plain = languageHeader() + le16({u'h', u'i'});
+    plain.resize(plain.size() + (512 << 20), '\0');
+    const QByteArray bomb = zlibCompress(plain, 9);
+    plain.clear();
+    plain.squeeze();
+    MemoryStringTable table = tableOf(numbers({2}));
+    DecodeLanguageFile(table, 1, bomb);
+    QCOMPARE(texts(table), QStringList{QStringLiteral("hi")});
+}
+
+void TestLanguageFile::encodeRefusesNonIntegerLength()
+{
+    try {
+        EncodeLanguageFile(tableOf(QStringList{QStringLiteral("2"), QStringLiteral("two")}), 2);
+        QFAIL("no error raised");
+    } catch (const ConvertError &error) {
+        QCOMPARE(error.message(), QStringLiteral("'two' is not a valid integer value"));
+    }
+    // An item count of 1 or 2 over an empty table reads empty lengths.
+    QVERIFY_THROWS_EXCEPTION(ConvertError, EncodeLanguageFile(MemoryStringTable(2), 2));
+}
+
+void TestLanguageFile::roundTripGeneratedTables()
+{
+    QRandomGenerator random(20261216);
+    const char16_t alphabet[] = u"aZ09 \nЖжΩλ中文한글\u00e9\u200b";
+    for (int round = 0; round < 20; ++round) {
+        const int count = int(random.bounded(1, 300));
+        QStringList lengths;
+        QStringList expected;
+        for (int k = 0; k < count; ++k) {
+            const int length = int(random.bounded(-2, 40));
+            lengths << QString::number(length);
+            QString text;
+            const int used = length > 0 ? int(random.bounded(length + 1)) : 0;
+            while (text.size() < used) {
+                if (used - text.size() >= 2 && random.bounded(10) == 0)
+                    text += QString::fromUcs4(U"\U0001F600");
+                else
+                    text += QChar(alphabet[random.bounded(int(std::size(alphabet)) - 1)]);
+            }
+            expected << text;
+        }
+        const QByteArray file = EncodeLanguageFile(tableOf(lengths, expected), count);
+        MemoryStringTable reopened = tableOf(lengths);
+        DecodeLanguageFile(reopened, count, file);
+        QCOMPARE(texts(reopened), expected);
+    }
+}
+
+void TestLanguageFile::longTextIsCutOnSave()
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("fr.gz"));
+    WriteLanguageFile(tableOf(numbers({5}), QStringList{QStringLiteral("abcdefg")}), 1, path);
+    MemoryStringTable reopened = tableOf(numbers({5}));
+    ReadLanguageFile(reopened, 1, path);
+    QCOMPARE(texts(reopened), QStringList{QStringLiteral("abcde")});
+}
+
+void TestLanguageFile::readMissingFile()
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("missing.gz"));
+    MemoryStringTable table = tableOf(numbers({1}), QStringList{QStringLiteral("kept")});
+    try {
+        ReadLanguageFile(table, 1, path);
+        QFAIL("no error raised");
+    } catch (const FileOpenError &error) {
+        QCOMPARE(error.message(),
+                 QStringLiteral("Cannot open file \"%1\". No such file or directory").arg(QDir::toNativeSeparators(path)));
+    }
+    QCOMPARE(texts(table), QStringList{QStringLiteral("kept")});
+}
+
+void TestLanguageFile::writeReplacesTargetSafely()
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("de.gz"));
+    writeFile(path, "an older, longer file that is replaced as a whole");
+    WriteLanguageFile(tableOf(numbers({2}), QStringList{QStringLiteral("ok")}), 1, path);
+    QCOMPARE(zlibInflate(readFile(path)), languagePlain(le16(QStringLiteral("ok"))));
+    QCOMPARE(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden), QStringList{QStringLiteral("de.gz")});
+}
+
+void TestLanguageFile::writeFailureKeepsTarget_data()
+{
+    QTest::addColumn<QString>("target");
+    QTest::addColumn<QString>("reason");
+    QTest::newRow("target is a directory") << QStringLiteral("SAVED_LANGUAGES") << QStringLiteral("Is a directory");
+    QTest::newRow("parent directory missing") << QStringLiteral("missing/de.gz") << QString();
+    QTest::newRow("bad slot length") << QStringLiteral("de.gz") << QString();
+}
+
+void TestLanguageFile::writeFailureKeepsTarget()
+{
+    QFETCH(QString, target);
+    QFETCH(QString, reason);
+    QTemporaryDir dir;
+    QDir(dir.path()).mkdir(QStringLiteral("SAVED_LANGUAGES"));
+    writeFile(dir.filePath(QStringLiteral("de.gz")), "old");
+    const QStringList before = QDir(dir.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot);
+    const bool badLength = QTest::currentDataTag() == QByteArrayLiteral("bad slot length");
+    const QString path = dir.filePath(target);
+    try {
+        WriteLanguageFile(tableOf(QStringList{badLength ? QStringLiteral("?") : QStringLiteral("1")}), 1, path);
+        QFAIL("no error raised");
+    } catch (const FileCreateError &error) {
+        QVERIFY(!badLength);
+        QVERIFY2(error.message().startsWith(QStringLiteral("Cannot create file \"%1\". ").arg(QDir::toNativeSeparators(path))),
+                 qPrintable(error.message()));
+        if (!reason.isEmpty())
+            QVERIFY(error.message().endsWith(reason));
+    } catch (const ConvertError &) {
+        QVERIFY(badLength);
+    }
+    QCOMPARE(QDir(dir.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot), before);
+    QCOMPARE(readFile(dir.filePath(QStringLiteral("de.gz"))), QByteArray("old"));
+    QVERIFY(QDir(dir.filePath(QStringLiteral("SAVED_LANGUAGES"))).isEmpty());
+}
+
+QTEST_GUILESS_MAIN(TestLanguageFile)
+#include "tst_languagefile.moc"
