@@ -6,6 +6,8 @@
 #include "StrictInt.h"
 #include "UtilityPasZlib.h"
 
+#include <QStringView>
+#include <QSysInfo>
 #include <QtEndian>
 
 #include <algorithm>
@@ -19,8 +21,6 @@ constexpr char Header[] = "PDKMLFS v1.0";
 constexpr qsizetype HeaderSize = 32;
 constexpr char Trailer[] = "ENDOFFILE"; // written with its terminating zero byte
 constexpr qsizetype TrailerSize = sizeof Trailer;
-// deflate cannot shrink data by more than about 1032 to 1.
-constexpr qsizetype MaxInflationRatio = 1032;
 
 // The slot lengths of rows 1..itemCount as far as column 1 holds integers; a row
 // whose column 1 does not ends the list, and its error is kept for when the
@@ -54,16 +54,35 @@ char16_t unitAt(const char *slot, qsizetype index)
     return qFromLittleEndian<char16_t>(slot + 2 * index);
 }
 
+bool allZero(const char *bytes, qsizetype size)
+{
+    static constexpr char zeros[4096] = {};
+    for (; size > 0; bytes += sizeof zeros, size -= qsizetype(sizeof zeros)) {
+        if (std::memcmp(bytes, zeros, static_cast<size_t>(std::min<qsizetype>(size, sizeof zeros))) != 0)
+            return false;
+    }
+    return true;
+}
+
+// Zero units are dropped wherever they stand in a slot.
 QString decodeSlot(const char *slot, qint32 length)
 {
-    // Zero units are dropped wherever they stand; usually they only pad the end.
-    qsizetype end = length;
-    while (end > 0 && unitAt(slot, end - 1) == 0)
-        --end;
-    QString text(end, Qt::Uninitialized);
+    // Usually the text fills the front of the slot and zeros pad the rest: that case
+    // is found and copied with the library's fast string routines.
+    if constexpr (QSysInfo::ByteOrder == QSysInfo::LittleEndian) {
+        if (reinterpret_cast<quintptr>(slot) % alignof(char16_t) == 0) {
+            const QStringView units(reinterpret_cast<const char16_t *>(slot), length);
+            const qsizetype firstZero = units.indexOf(QChar(0));
+            if (firstZero < 0)
+                return units.toString();
+            if (allZero(slot + 2 * firstZero, 2 * (length - firstZero)))
+                return units.first(firstZero).toString();
+        }
+    }
+    QString text(length, Qt::Uninitialized);
     char16_t *out = reinterpret_cast<char16_t *>(text.data());
     qsizetype kept = 0;
-    for (qsizetype i = 0; i < end; ++i) {
+    for (qsizetype i = 0; i < length; ++i) {
         const char16_t u = unitAt(slot, i);
         out[kept] = u;
         kept += u != 0;
@@ -78,30 +97,31 @@ void DecodeLanguageFile(StringTable &table, qint32 itemCount, const QByteArray &
 {
     const SlotLengths layout = SlotLengths::parse(table, itemCount);
 
-    // Inflate no further than the layout need (and the trailer, whose check value
-    // still shows damage), so that a small file cannot fill the memory.
-    const qint64 needed = HeaderSize + 2 * layout.totalUnits + TrailerSize;
-    MemoryStream inflated;
-    inflated.reserve(std::min<qint64>(needed, MaxInflationRatio * qint64(fileBytes.size()) + 64));
-    {
-        MemoryStream compressed(fileBytes);
-        DecompressStream(compressed, inflated, needed);
-    }
-    const QByteArray &data = inflated.bytes();
+    // The content is inflated only as far as the slots need it, so a small file
+    // cannot fill the memory, and every text is built while its bytes are at hand.
+    InflateStream content(fileBytes.constData(), fileBytes.size());
+    const bool hasHeader = content.peek(HeaderSize) != nullptr;
+    if (hasHeader)
+        content.skip(HeaderSize);
 
     StringTable::Column texts;
     texts.reserve(layout.lengths.size());
-    qint64 position = HeaderSize;
     for (const qint32 length : layout.lengths) {
         if (length <= 0) {
             texts.emplace_back();
             continue;
         }
-        if (position + 2 * qint64(length) > data.size())
+        const qsizetype bytes = 2 * qsizetype(length);
+        const char *slot = hasHeader ? content.peek(bytes) : nullptr;
+        if (!slot)
             throw StreamReadError();
-        texts.push_back(decodeSlot(data.constData() + position, length));
-        position += 2 * qint64(length);
+        texts.push_back(decodeSlot(slot, length));
+        content.skip(bytes);
     }
+    // Reading on past the trailer shows a damaged end of the stream, such as a bad
+    // check value, as inflating the whole file would.
+    content.peek(TrailerSize + 1);
+
     if (layout.error)
         throw *layout.error;
     if (!texts.empty())

@@ -6,11 +6,15 @@
 
 #include <algorithm>
 #include <climits>
+#include <cstring>
 #include <new>
 
 namespace {
 
 constexpr qsizetype PieceSize = 4096;
+// Content is inflated in pieces this large: big enough for zlib's fast path, small
+// enough to stay in the processor's cache while it is read.
+constexpr qsizetype InflateBufferSize = 256 * 1024;
 constexpr int WindowBits = 15;
 constexpr int MemoryLevel = 8;
 
@@ -29,24 +33,32 @@ int zlibLevel(CompressionLevel level)
     return Z_DEFAULT_COMPRESSION;
 }
 
-// zlib counts in 32 bits; larger buffers are fed in pieces of this size.
+// zlib counts in 32 bits; larger buffers are handed over in pieces of this size.
 uInt chunk(qsizetype remaining)
 {
     return static_cast<uInt>(std::min<qsizetype>(remaining, UINT_MAX));
 }
 
-// Releases a zlib stream however its user leaves: the finally block of the helpers.
-template<int (*End)(z_stream *)>
-class ZStreamGuard
+// Hands zlib the next piece of a large input once it has used the previous one.
+class InputFeeder
 {
 public:
-    explicit ZStreamGuard(z_stream &stream) : m_stream(stream) {}
-    ~ZStreamGuard() { End(&m_stream); }
-    ZStreamGuard(const ZStreamGuard &) = delete;
-    ZStreamGuard &operator=(const ZStreamGuard &) = delete;
+    InputFeeder(const char *data, qsizetype size) : m_next(data), m_left(size) {}
+
+    void feed(z_stream &stream)
+    {
+        if (stream.avail_in == 0 && m_left > 0) {
+            stream.next_in = reinterpret_cast<Bytef *>(const_cast<char *>(m_next));
+            stream.avail_in = chunk(m_left);
+            m_next += stream.avail_in;
+            m_left -= stream.avail_in;
+        }
+    }
+    bool usedUp(const z_stream &stream) const { return stream.avail_in == 0 && m_left == 0; }
 
 private:
-    z_stream &m_stream;
+    const char *m_next;
+    qsizetype m_left;
 };
 
 } // namespace
@@ -60,29 +72,24 @@ void CompressStream(MemoryStream &source, MemoryStream &destination, Compression
         throw std::bad_alloc();
     if (init != Z_OK)
         throw RuntimeError(QStringLiteral("Error"));
-    ZStreamGuard<deflateEnd> guard(stream);
+    // The finally block: the compressor is released however this ends.
+    const std::unique_ptr<z_stream, int (*)(z_stream *)> release(&stream, deflateEnd);
 
-    const char *input = source.bytes().constData() + source.position();
-    qsizetype inputLeft = source.size() - source.position();
+    const qsizetype inputSize = source.size() - source.position();
+    InputFeeder input(source.bytes().constData() + source.position(), inputSize);
     source.setPosition(source.size());
 
-    // deflateBound covers the whole output for inputs that zlib can count in one go.
-    const qsizetype estimate = static_cast<qsizetype>(deflateBound(&stream, chunk(inputLeft))) + 64;
+    // deflateBound covers the whole output of inputs that zlib can count in one go.
+    const qsizetype estimate = static_cast<qsizetype>(deflateBound(&stream, chunk(inputSize))) + 64;
     qsizetype written = 0;
     int result = Z_OK;
     while (result != Z_STREAM_END) {
-        if (stream.avail_in == 0 && inputLeft > 0) {
-            stream.next_in = reinterpret_cast<Bytef *>(const_cast<char *>(input));
-            stream.avail_in = chunk(inputLeft);
-            input += stream.avail_in;
-            inputLeft -= stream.avail_in;
-        }
+        input.feed(stream);
         const qsizetype room = std::max(estimate - written, PieceSize);
-        char *out = destination.prepareWrite(room);
-        stream.next_out = reinterpret_cast<Bytef *>(out);
+        stream.next_out = reinterpret_cast<Bytef *>(destination.prepareWrite(room));
         stream.avail_out = chunk(room);
         const uInt offered = stream.avail_out;
-        result = deflate(&stream, inputLeft > 0 ? Z_NO_FLUSH : Z_FINISH);
+        result = deflate(&stream, input.usedUp(stream) ? Z_FINISH : Z_NO_FLUSH);
         destination.commitWrite(offered - stream.avail_out);
         written += offered - stream.avail_out;
         if (result == Z_STREAM_ERROR)
@@ -90,58 +97,95 @@ void CompressStream(MemoryStream &source, MemoryStream &destination, Compression
     }
 }
 
-void DecompressStream(MemoryStream &source, MemoryStream &destination, qsizetype limit)
+struct InflateStream::State
 {
+    State(const char *data, qsizetype size) : input(data, size) {}
     z_stream stream{};
-    const int init = inflateInit(&stream);
+    InputFeeder input;
+};
+
+InflateStream::InflateStream(const char *data, qsizetype size) : m_state(std::make_unique<State>(data, size))
+{
+    const int init = inflateInit(&m_state->stream);
     if (init == Z_MEM_ERROR)
         throw std::bad_alloc();
     if (init != Z_OK)
         throw DecompressionError();
-    ZStreamGuard<inflateEnd> guard(stream);
+}
 
-    const qsizetype start = source.position();
-    const char *input = source.bytes().constData() + start;
-    qsizetype inputLeft = source.size() - start;
-    const auto feed = [&] {
-        if (stream.avail_in == 0 && inputLeft > 0) {
-            stream.next_in = reinterpret_cast<Bytef *>(const_cast<char *>(input));
-            stream.avail_in = chunk(inputLeft);
-            input += stream.avail_in;
-            inputLeft -= stream.avail_in;
-        }
-    };
-    const auto check = [](int result) {
+InflateStream::~InflateStream()
+{
+    inflateEnd(&m_state->stream);
+}
+
+qsizetype InflateStream::inputUsed() const
+{
+    return static_cast<qsizetype>(m_state->stream.total_in);
+}
+
+void InflateStream::fill(qsizetype length)
+{
+    if (m_end - m_begin >= length || m_ended)
+        return;
+    // Keep the unread bytes, moved to the front, and make room for the rest.
+    const qsizetype unread = m_end - m_begin;
+    if (m_begin > 0) {
+        std::memmove(m_buffer.data(), m_buffer.constData() + m_begin, static_cast<size_t>(unread));
+        m_begin = 0;
+        m_end = unread;
+    }
+    if (m_buffer.size() < InflateBufferSize)
+        m_buffer.resize(InflateBufferSize);
+
+    z_stream &stream = m_state->stream;
+    while (m_end < length && !m_ended) {
+        // A long slot grows the buffer only as far as its content actually arrives.
+        if (m_end == m_buffer.size())
+            m_buffer.resize(std::min(length, 2 * m_buffer.size()));
+        m_state->input.feed(stream);
+        const qsizetype room = m_buffer.size() - m_end;
+        stream.next_out = reinterpret_cast<Bytef *>(m_buffer.data() + m_end);
+        stream.avail_out = chunk(room);
+        const uInt offered = stream.avail_out;
+        const int result = inflate(&stream, Z_NO_FLUSH);
+        const qsizetype produced = offered - stream.avail_out;
+        m_end += produced;
         if (result == Z_NEED_DICT || result == Z_DATA_ERROR || result == Z_STREAM_ERROR)
             throw DecompressionError();
         if (result == Z_MEM_ERROR)
             throw std::bad_alloc();
-    };
+        // Data cut short is no error: the content simply ends where the input does.
+        m_ended = result == Z_STREAM_END || (produced == 0 && m_state->input.usedUp(stream));
+    }
+}
 
+const char *InflateStream::peek(qsizetype length)
+{
+    fill(length);
+    return m_end - m_begin >= length ? m_buffer.constData() + m_begin : nullptr;
+}
+
+qsizetype InflateStream::read(char *out, qsizetype length)
+{
+    fill(std::min(length, InflateBufferSize));
+    const qsizetype count = std::min(length, m_end - m_begin);
+    std::memcpy(out, m_buffer.constData() + m_begin, static_cast<size_t>(count));
+    m_begin += count;
+    return count;
+}
+
+void DecompressStream(MemoryStream &source, MemoryStream &destination, qsizetype limit)
+{
+    const qsizetype start = source.position();
+    InflateStream inflater(source.bytes().constData() + start, source.size() - start);
     qsizetype produced = 0;
-    bool ended = false;
-    while (!ended && produced < limit) {
-        feed();
+    while (produced < limit) {
         const qsizetype piece = std::min(PieceSize, limit - produced);
-        stream.next_out = reinterpret_cast<Bytef *>(destination.prepareWrite(piece));
-        stream.avail_out = static_cast<uInt>(piece);
-        const int result = inflate(&stream, Z_NO_FLUSH);
-        const qsizetype written = piece - stream.avail_out;
-        destination.commitWrite(written);
-        produced += written;
-        check(result);
-        const bool inputUsedUp = stream.avail_in == 0 && inputLeft == 0;
-        ended = result == Z_STREAM_END || (written == 0 && inputUsedUp);
+        const qsizetype count = inflater.read(destination.prepareWrite(piece), piece);
+        destination.commitWrite(count);
+        produced += count;
+        if (count == 0)
+            break;
     }
-
-    // At the limit the rest is not needed, but the next few bytes still show a damaged
-    // stream (such as a bad check value) the way inflating all of it would.
-    if (!ended) {
-        char scratch[PieceSize];
-        feed();
-        stream.next_out = reinterpret_cast<Bytef *>(scratch);
-        stream.avail_out = sizeof scratch;
-        check(inflate(&stream, Z_NO_FLUSH));
-    }
-    source.setPosition(start + static_cast<qsizetype>(stream.total_in));
+    source.setPosition(start + inflater.inputUsed());
 }

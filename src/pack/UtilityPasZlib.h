@@ -2,7 +2,10 @@
 
 #include "MemoryStream.h"
 
+#include <QByteArray>
+
 #include <limits>
+#include <memory>
 
 // The compression levels a caller may ask for, in the order of their codes 0..3.
 enum class CompressionLevel {
@@ -23,3 +26,36 @@ void CompressStream(MemoryStream &source, MemoryStream &destination, Compression
 // produced. Damaged data, or a stream that needs a preset dictionary, raises "Error".
 void DecompressStream(MemoryStream &source, MemoryStream &destination,
                       qsizetype limit = std::numeric_limits<qsizetype>::max());
+
+// A zlib stream over bytes in memory, read front to back as its content is needed,
+// so that a reader never holds more of the inflated data than it is looking at.
+// The bytes must outlive the stream. Damaged data raises "Error" when it is reached.
+class InflateStream
+{
+public:
+    InflateStream(const char *data, qsizetype size);
+    ~InflateStream();
+    InflateStream(const InflateStream &) = delete;
+    InflateStream &operator=(const InflateStream &) = delete;
+
+    // The next `length` bytes of content, valid until the next call; nullptr when the
+    // content ends sooner. The position does not move.
+    const char *peek(qsizetype length);
+    // Moves past `length` bytes that peek has shown.
+    void skip(qsizetype length) { m_begin += length; }
+    // Copies up to `length` bytes and moves past them; fewer only at the end.
+    qsizetype read(char *out, qsizetype length);
+    // How many bytes of the input the content read so far took.
+    qsizetype inputUsed() const;
+
+private:
+    // Inflates more content until at least `length` bytes are buffered or it ends.
+    void fill(qsizetype length);
+
+    struct State;
+    std::unique_ptr<State> m_state;
+    QByteArray m_buffer;
+    qsizetype m_begin = 0; // first unread byte in m_buffer
+    qsizetype m_end = 0;   // end of the inflated bytes in m_buffer
+    bool m_ended = false;  // the stream or its input has ended
+};

@@ -1,0 +1,33 @@
+#pragma once
+
+#include "StringTable.h"
+
+#include <QByteArray>
+#include <QtGlobal>
+
+#include <memory>
+
+// A big pack for the benchmarks: slot lengths between 8 and 120 code units, each
+// text filling its slot to a random length with Latin, Cyrillic, Greek, CJK and
+// characters outside the Basic Multilingual Plane.
+struct GeneratedPack
+{
+    qint32 itemCount = 0;
+    std::unique_ptr<MemoryStringTable> table; // laid out and filled
+    QByteArray indexFile;                     // HeaderInfo.bin
+    QByteArray plain;                         // decompressed language file
+    QByteArray languageFile;                  // compressed language file
+
+    static GeneratedPack make(qint32 itemCount, quint32 seed = 1);
+};
+
+// Peak and current resident memory of this process, in bytes, from /proc/self/status.
+struct ResidentMemory
+{
+    qint64 current = 0;
+    qint64 peak = 0;
+
+    static ResidentMemory now();
+    // Makes the next reading's peak start from the current resident size.
+    static void resetPeak();
+};
