@@ -36,7 +36,7 @@ struct SlotLengths
         SlotLengths layout;
         layout.lengths.reserve(static_cast<size_t>(std::max<qint32>(itemCount, 0)));
         for (qint32 row = 1; row <= itemCount; ++row) {
-            const QString text = table.cell(StringTable::SlotLengthColumn, row);
+            const QString &text = table.cell(StringTable::SlotLengthColumn, row);
             const std::optional<qint32> length = tryStrToInt(text);
             if (!length) {
                 layout.error.emplace(text);
@@ -133,37 +133,89 @@ void ReadLanguageFile(StringTable &table, qint32 itemCount, const QString &path)
     DecodeLanguageFile(table, itemCount, LoadWholeFile(path));
 }
 
+namespace {
+
+// Collects the content of a language file in small pieces and compresses each piece
+// as it fills, so that the whole uncompressed content never needs to be in memory.
+class ContentWriter
+{
+public:
+    explicit ContentWriter(DeflateStream &compressor) : m_compressor(compressor), m_piece(PieceSize, Qt::Uninitialized) {}
+
+    void write(const char *data, qsizetype length)
+    {
+        while (length > 0) {
+            const qsizetype n = std::min(length, PieceSize - m_used);
+            std::memcpy(m_piece.data() + m_used, data, static_cast<size_t>(n));
+            advance(n);
+            data += n;
+            length -= n;
+        }
+    }
+
+    // A slot of `length` units holding the start of `text`; CR is stored as LF.
+    void writeSlot(const QString &text, qint32 length)
+    {
+        const char16_t *units = reinterpret_cast<const char16_t *>(text.constData());
+        const qsizetype used = std::min<qsizetype>(text.size(), length);
+        for (qsizetype j = 0; j < length;) {
+            const qsizetype n = std::min<qsizetype>(length - j, (PieceSize - m_used) / 2);
+            char *out = m_piece.data() + m_used;
+            const qsizetype fromText = std::clamp<qsizetype>(used - j, 0, n);
+            for (qsizetype i = 0; i < fromText; ++i) {
+                const char16_t u = units[j + i];
+                qToLittleEndian<char16_t>(u == u'\r' ? u'\n' : u, out + 2 * i);
+            }
+            std::memset(out + 2 * fromText, 0, static_cast<size_t>(2 * (n - fromText)));
+            advance(2 * n);
+            j += n;
+        }
+    }
+
+    void flush()
+    {
+        m_compressor.write(m_piece.constData(), m_used);
+        m_used = 0;
+    }
+
+private:
+    static constexpr qsizetype PieceSize = 64 * 1024;
+
+    void advance(qsizetype n)
+    {
+        m_used += n;
+        // A full piece is compressed; room for at least one code unit always remains.
+        if (PieceSize - m_used < 2)
+            flush();
+    }
+
+    DeflateStream &m_compressor;
+    QByteArray m_piece;
+    qsizetype m_used = 0;
+};
+
+} // namespace
+
 QByteArray EncodeLanguageFile(const StringTable &table, qint32 itemCount)
 {
     const SlotLengths layout = SlotLengths::parse(table, itemCount);
     if (layout.error)
         throw *layout.error;
 
-    MemoryStream plain;
-    char *out = plain.prepareWrite(HeaderSize + 2 * layout.totalUnits + TrailerSize);
-    std::memset(out, 0, HeaderSize);
-    std::memcpy(out, Header, sizeof Header - 1);
-    out += HeaderSize;
+    MemoryStream compressed;
+    DeflateStream compressor(compressed, CompressionLevel::Default, HeaderSize + 2 * layout.totalUnits + TrailerSize);
+    ContentWriter content(compressor);
+    char header[HeaderSize] = {};
+    std::memcpy(header, Header, sizeof Header - 1);
+    content.write(header, HeaderSize);
     for (qint32 row = 1; row <= itemCount; ++row) {
         const qint32 length = layout.lengths[row - 1];
-        if (length <= 0)
-            continue;
-        const QString text = table.cell(StringTable::TextColumn, row);
-        const qsizetype used = std::min<qsizetype>(text.size(), length);
-        const char16_t *units = reinterpret_cast<const char16_t *>(text.constData());
-        for (qsizetype j = 0; j < used; ++j) {
-            const char16_t u = units[j] == u'\r' ? u'\n' : units[j];
-            qToLittleEndian(u, out + 2 * j);
-        }
-        std::memset(out + 2 * used, 0, static_cast<size_t>(2 * (length - used)));
-        out += 2 * qsizetype(length);
+        if (length > 0)
+            content.writeSlot(table.cell(StringTable::TextColumn, row), length);
     }
-    std::memcpy(out, Trailer, TrailerSize);
-    plain.commitWrite(plain.size());
-
-    plain.setPosition(0);
-    MemoryStream compressed;
-    CompressStream(plain, compressed, CompressionLevel::Default);
+    content.write(Trailer, TrailerSize);
+    content.flush();
+    compressor.finish();
     return compressed.takeBytes();
 }
 

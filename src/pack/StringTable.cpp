@@ -7,10 +7,11 @@ MemoryStringTable::MemoryStringTable(int rowCount)
     replaceAll(rowCount, {});
 }
 
-QString MemoryStringTable::cell(int column, int row) const
+const QString &MemoryStringTable::cell(int column, int row) const
 {
+    static const QString outside;
     if (column < 0 || column >= ColumnCount || row < 0 || row >= m_rowCount)
-        return {};
+        return outside;
     return m_columns[column][row];
 }
 

@@ -23,8 +23,9 @@ public:
     virtual ~StringTable() = default;
 
     virtual int rowCount() const = 0;
-    // Empty text for a cell outside the table.
-    virtual QString cell(int column, int row) const = 0;
+    // Empty text for a cell outside the table. The reference is valid until the
+    // table next changes.
+    virtual const QString &cell(int column, int row) const = 0;
     virtual void setCell(int column, int row, const QString &text) = 0;
     // Gives the table `rowCount` rows whose cells are the given columns; a column
     // shorter than `rowCount` is padded with empty cells.
@@ -42,7 +43,7 @@ public:
     explicit MemoryStringTable(int rowCount = 2);
 
     int rowCount() const override { return m_rowCount; }
-    QString cell(int column, int row) const override;
+    const QString &cell(int column, int row) const override;
     void setCell(int column, int row, const QString &text) override;
     void replaceAll(int rowCount, std::array<Column, ColumnCount> columns) override;
     void replaceCells(int column, int firstRow, Column cells) override;

@@ -12,9 +12,9 @@
 namespace {
 
 constexpr qsizetype PieceSize = 4096;
-// Content is inflated in pieces this large: big enough for zlib's fast path, small
-// enough to stay in the processor's cache while it is read.
-constexpr qsizetype InflateBufferSize = 256 * 1024;
+// Content is inflated, and compressed output made room for, in pieces this large:
+// big enough for zlib's fast paths, small enough to stay in the processor's cache.
+constexpr qsizetype WorkingPieceSize = 256 * 1024;
 constexpr int WindowBits = 15;
 constexpr int MemoryLevel = 8;
 
@@ -63,38 +63,68 @@ private:
 
 } // namespace
 
-void CompressStream(MemoryStream &source, MemoryStream &destination, CompressionLevel level)
+struct DeflateStream::State
 {
     z_stream stream{};
-    const int init = deflateInit2(&stream, zlibLevel(level), Z_DEFLATED, WindowBits, MemoryLevel,
+};
+
+DeflateStream::DeflateStream(MemoryStream &destination, CompressionLevel level, qsizetype expectedSize)
+    : m_state(std::make_unique<State>()), m_destination(destination)
+{
+    const int init = deflateInit2(&m_state->stream, zlibLevel(level), Z_DEFLATED, WindowBits, MemoryLevel,
                                   Z_DEFAULT_STRATEGY);
     if (init == Z_MEM_ERROR)
         throw std::bad_alloc();
     if (init != Z_OK)
         throw RuntimeError(QStringLiteral("Error"));
-    // The finally block: the compressor is released however this ends.
-    const std::unique_ptr<z_stream, int (*)(z_stream *)> release(&stream, deflateEnd);
+    // deflateBound covers the whole output; only the part written is ever touched.
+    destination.reserve(destination.position()
+                        + static_cast<qsizetype>(deflateBound(&m_state->stream, chunk(expectedSize))) + 64);
+}
 
-    const qsizetype inputSize = source.size() - source.position();
-    InputFeeder input(source.bytes().constData() + source.position(), inputSize);
-    source.setPosition(source.size());
+// The finally block: the compressor is released however its user leaves.
+DeflateStream::~DeflateStream()
+{
+    deflateEnd(&m_state->stream);
+}
 
-    // deflateBound covers the whole output of inputs that zlib can count in one go.
-    const qsizetype estimate = static_cast<qsizetype>(deflateBound(&stream, chunk(inputSize))) + 64;
-    qsizetype written = 0;
+void DeflateStream::write(const char *data, qsizetype length)
+{
+    deflateInput(data, length, Z_NO_FLUSH);
+}
+
+void DeflateStream::finish()
+{
+    deflateInput(nullptr, 0, Z_FINISH);
+}
+
+void DeflateStream::deflateInput(const char *data, qsizetype length, int flush)
+{
+    z_stream &stream = m_state->stream;
+    InputFeeder input(data, length);
     int result = Z_OK;
-    while (result != Z_STREAM_END) {
+    do {
         input.feed(stream);
-        const qsizetype room = std::max(estimate - written, PieceSize);
-        stream.next_out = reinterpret_cast<Bytef *>(destination.prepareWrite(room));
+        const qsizetype room = std::max(m_destination.bytes().capacity() - m_destination.position(),
+                                        WorkingPieceSize);
+        stream.next_out = reinterpret_cast<Bytef *>(m_destination.prepareWrite(room));
         stream.avail_out = chunk(room);
         const uInt offered = stream.avail_out;
-        result = deflate(&stream, input.usedUp(stream) ? Z_FINISH : Z_NO_FLUSH);
-        destination.commitWrite(offered - stream.avail_out);
-        written += offered - stream.avail_out;
+        result = deflate(&stream, input.usedUp(stream) ? flush : Z_NO_FLUSH);
+        m_destination.commitWrite(offered - stream.avail_out);
         if (result == Z_STREAM_ERROR)
             throw RuntimeError(QStringLiteral("Error"));
-    }
+        // Without finishing, all input taken is enough; finishing runs to the stream's end.
+    } while (flush == Z_FINISH ? result != Z_STREAM_END : !(input.usedUp(stream) && stream.avail_out > 0));
+}
+
+void CompressStream(MemoryStream &source, MemoryStream &destination, CompressionLevel level)
+{
+    const qsizetype size = source.size() - source.position();
+    DeflateStream compressor(destination, level, size);
+    compressor.write(source.bytes().constData() + source.position(), size);
+    source.setPosition(source.size());
+    compressor.finish();
 }
 
 struct InflateStream::State
@@ -134,8 +164,8 @@ void InflateStream::fill(qsizetype length)
         m_begin = 0;
         m_end = unread;
     }
-    if (m_buffer.size() < InflateBufferSize)
-        m_buffer.resize(InflateBufferSize);
+    if (m_buffer.size() < WorkingPieceSize)
+        m_buffer.resize(WorkingPieceSize);
 
     z_stream &stream = m_state->stream;
     while (m_end < length && !m_ended) {
@@ -167,7 +197,7 @@ const char *InflateStream::peek(qsizetype length)
 
 qsizetype InflateStream::read(char *out, qsizetype length)
 {
-    fill(std::min(length, InflateBufferSize));
+    fill(std::min(length, WorkingPieceSize));
     const qsizetype count = std::min(length, m_end - m_begin);
     std::memcpy(out, m_buffer.constData() + m_begin, static_cast<size_t>(count));
     m_begin += count;

@@ -20,6 +20,29 @@ enum class CompressionLevel {
 // `destination` at its position.
 void CompressStream(MemoryStream &source, MemoryStream &destination, CompressionLevel level);
 
+// Compresses what is written to it into one zlib stream in `destination`, with
+// the parameters of CompressStream, so that a writer never needs its whole content
+// in memory at once. finish() completes the stream; without it the stream is cut off.
+class DeflateStream
+{
+public:
+    // `expectedSize`, when known, lets the destination be reserved once.
+    DeflateStream(MemoryStream &destination, CompressionLevel level, qsizetype expectedSize = 0);
+    ~DeflateStream();
+    DeflateStream(const DeflateStream &) = delete;
+    DeflateStream &operator=(const DeflateStream &) = delete;
+
+    void write(const char *data, qsizetype length);
+    void finish();
+
+private:
+    void deflateInput(const char *data, qsizetype length, int flush);
+
+    struct State;
+    std::unique_ptr<State> m_state;
+    MemoryStream &m_destination;
+};
+
 // Inflates the zlib stream in `source` from its position and appends the output to
 // `destination` in pieces of 4096 bytes, until the stream ends, the input runs out
 // (data cut short yields what was inflated up to there) or `limit` bytes have been
