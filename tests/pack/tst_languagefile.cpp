@@ -105,6 +105,10 @@ void TestLanguageFile::encodeGolden_data()
     QTest::newRow("surrogate pair kept as two units")
         << numbers({2}) << QStringList{QString::fromUcs4(U"\U0001F600")} << le16({0xD83D, 0xDE00});
     QTest::newRow("empty table") << QStringList{} << QStringList{} << QByteArray();
+    const QString longText = QString(70'000, QChar(u'\u0416')) + QStringLiteral("\r");
+    QTest::newRow("slot spanning many compression pieces")
+        << numbers({3, 100'000}) << QStringList{QStringLiteral("ab"), longText}
+        << le16({u'a', u'b', 0}) + le16(QString(longText).replace(u'\r', u'\n')) + QByteArray(2 * 29'999, '\0');
 }
 
 void TestLanguageFile::encodeGolden()
@@ -141,6 +145,9 @@ void TestLanguageFile::decode_data()
         << numbers({1}) << file(le16({u'k'})) + QByteArray("garbage") << QStringList{QStringLiteral("k")};
     QTest::newRow("empty file with no positive slot")
         << numbers({0, -1}) << QByteArray() << QStringList{{}, {}};
+    QTest::newRow("slot longer than one inflated piece")
+        << numbers({1, 300'000}) << file(le16({u'x'}) + le16(QString(299'999, QChar(u'y'))) + QByteArray(2, '\0'))
+        << QStringList{QStringLiteral("x"), QString(299'999, QChar(u'y'))};
     QTest::newRow("non-BMP character")
         << numbers({3}) << file(le16({0xD83D, 0xDE00, 0})) << QStringList{QString::fromUcs4(U"\U0001F600")};
 }
