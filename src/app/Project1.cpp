@@ -1,11 +1,18 @@
-#include <QApplication>
-#include <QMainWindow>
+#include "Application.h"
+#include "SettingsFile.h"
+#include "Unit1.h"
+#include "Unit2.h"
 
 int main(int argc, char *argv[])
 {
-    QApplication application(argc, argv);
-    QMainWindow window;
-    window.setWindowTitle(QStringLiteral("KORVEX"));
-    window.show();
-    return application.exec();
+    Application application(argc, argv);
+    SettingsFile settings;
+    TForm1 form1(settings);
+    application.setMainWindow(&form1);
+    TForm2 form2;
+    Form2 = &form2;
+    form1.show();
+    const int exitCode = application.exec();
+    Form2 = nullptr;
+    return exitCode;
 }

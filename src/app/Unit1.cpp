@@ -1,0 +1,237 @@
+#include "Unit1.h"
+
+#include "AnsiText.h"
+#include "Application.h"
+#include "DesignFonts.h"
+#include "InterfaceTexts.h"
+#include "ListFiles.h"
+#include "RuntimeErrors.h"
+#include "ScrambleText.h"
+#include "ScreenPlacement.h"
+#include "SystemColors.h"
+#include "Unit2.h"
+
+#include <QCloseEvent>
+#include <QDesktopServices>
+#include <QTimer>
+#include <QUrl>
+
+qint32 ItemCount = 0;
+bool Modified = false;
+QString OpenedFileName;
+QString InterfaceLanguageName;
+QString STR1, STR2, STR3, STR4, STR5, STR6, STR7, STR8, STR9, STR10, STR11, STR12, STR13, STR14, STR15;
+
+namespace {
+
+// The caption shown once the start is done, held scrambled with the decimal text of
+// the window's Tag so that it does not stand in the executable as plain text.
+constexpr char ScrambledCaption[] = {
+    '\x82', '\x82', '\x8B', '\x87', '\x77', '\x8C', '\x57', '\xA9', '\x6A', '\x5F', '\x62',
+    '\x54', '\x64', '\x53', '\xA6', '\xA0', '\x94', '\x9D', '\xA3', '\x98', '\x59', '\x9D',
+    '\x93', '\xA2', '\x9E', '\xA8', '\x9A', '\x98', '\x97', '\x54', '\xA7', '\x94', '\x9C',
+    '\x9C', '\x52', '\x99', '\x9B', '\x9C', '\xAD', '\xA0', '\xA4',
+};
+
+constexpr int TimerInterval = 100;
+
+} // namespace
+
+void ResetModuleState()
+{
+    ItemCount = 0;
+    Modified = false;
+    OpenedFileName.clear();
+    InterfaceLanguageName.clear();
+    for (QString *text : {&STR1, &STR2, &STR3, &STR4, &STR5, &STR6, &STR7, &STR8, &STR9, &STR10, &STR11,
+                          &STR12, &STR13, &STR14, &STR15})
+        text->clear();
+}
+
+TForm1::TForm1(SettingsStore &settings, QWidget *parent)
+    : QWidget(parent), tmr1(new QTimer(this)), tmr2(new QTimer(this)), m_settings(settings)
+{
+    setupUi(this);
+    setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint
+                   | Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint);
+    setFixedSize(size());
+    applyDesignPixelSizes(*this);
+    QPalette colors = palette();
+    colors.setColor(QPalette::Window, systemColor(SystemColor::BtnFace));
+    setPalette(colors);
+
+    tmr1->setInterval(TimerInterval);
+    tmr2->setInterval(TimerInterval);
+    connect(tmr1, &QTimer::timeout, this, &TForm1::tmr1Timer);
+    connect(tmr2, &QTimer::timeout, this, &TForm1::tmr2Timer);
+    connect(btn3, &QPushButton::clicked, this, &TForm1::btn3Click);
+    connect(btn5, &QPushButton::clicked, this, &TForm1::btn5Click);
+    connect(lbl3, &ClickableLabel::clicked, this, &TForm1::lbl3Click);
+
+    FormCreate();
+}
+
+TForm1::~TForm1()
+{
+    Application::instance()->setOnException({});
+}
+
+void TForm1::FormCreate()
+{
+    Application::instance()->setOnException(
+        [this](QObject *sender, const std::exception &error) { MyException(sender, error); });
+    // The window is still being made and the settings dialog does not exist yet, so a
+    // failed reading cannot run the close sequence: it is reported, and the program
+    // goes on with what was read and the design values for the rest.
+    try {
+        m_settings.read(settingsTargets());
+    } catch (const RuntimeError &error) {
+        ShowApplicationError(error);
+    }
+    Application::instance()->setTitle(ApplicationTitle.toString());
+    Modified = false;
+}
+
+SettingsTargets TForm1::settingsTargets()
+{
+    return {*this, *tntstrngrd1, InterfaceLanguageName, Form2};
+}
+
+void TForm1::showEvent(QShowEvent *event)
+{
+    QWidget::showEvent(event);
+    if (m_shownBefore)
+        return;
+    m_shownBefore = true;
+    centreOnScreen(*this);
+    tmr2->start();
+}
+
+void TForm1::closeEvent(QCloseEvent *event)
+{
+    // Refused until the question has been answered: a handler that fails in between
+    // leaves the window open.
+    event->ignore();
+    bool CanClose = true;
+    FormCloseQuery(CanClose);
+    event->setAccepted(CanClose);
+}
+
+void TForm1::FormCloseQuery(bool &CanClose)
+{
+    // An unwritable settings file must not keep the program from closing: the error
+    // is shown once and the close goes on.
+    try {
+        m_settings.write(settingsTargets());
+    } catch (const RuntimeError &error) {
+        ShowApplicationError(error);
+    }
+    if (!Modified)
+        return;
+    switch (Application::instance()->prompts().messageBox(this, STR15, STR14, PromptIcon::Warning,
+                                                          PromptButtons::YesNoCancel)) {
+    case PromptAnswer::Cancel:
+        CanClose = false;
+        break;
+    case PromptAnswer::Yes:
+        btn3Click();
+        break;
+    default:
+        break;
+    }
+}
+
+void TForm1::ShowApplicationError(const std::exception &E)
+{
+    Application &application = *Application::instance();
+    application.prompts().messageBox(nullptr, application.title(),
+                                     QStringLiteral("Application error: ") + exceptionMessage(E),
+                                     PromptIcon::None, PromptButtons::Ok);
+}
+
+void TForm1::MyException(QObject *, const std::exception &E)
+{
+    ShowApplicationError(E);
+    // Queued: an error raised inside a close request (a failed save after Yes) asks
+    // for a fresh close once that request has been refused.
+    QTimer::singleShot(0, this, &QWidget::close);
+}
+
+void TForm1::tmr2Timer()
+{
+    QStringList names;
+    ListFiles(Application::instance()->programDirectory(), QStringLiteral("*.lng"), names);
+    Form2->cbb1->addItems(names);
+    if (InterfaceLanguageName != u"default" && !InterfaceLanguageName.isEmpty())
+        Form2->cbb1->setCurrentText(InterfaceLanguageName);
+    tmr2->stop();
+    tmr1->start();
+    QByteArray caption(ScrambledCaption, sizeof ScrambledCaption);
+    ScrambleText(caption, QByteArray::number(Tag), true);
+    setWindowTitle(fromAnsi(caption));
+}
+
+void TForm1::tmr1Timer()
+{
+    using T = InterfaceText;
+    const InterfaceTexts texts =
+        ReadInterfaceTexts(Application::instance()->programDirectory() + Form2->cbb1->currentText());
+
+    Form2->grp3->setTitle(texts[T::GRP7]);
+    Form2->grp2->setTitle(texts[T::GRP6]);
+    Form2->grp1->setTitle(texts[T::GRP5]);
+    grp3->setTitle(texts[T::GRP3]);
+    grp2->setTitle(texts[T::GRP2]);
+    grp1->setTitle(texts[T::GRP1]);
+    btn1->setText(texts[T::BTN1]);
+    btn2->setText(texts[T::BTN2]);
+    btn3->setText(texts[T::BTN3]);
+    btn4->setText(texts[T::BTN4]);
+    btn5->setText(texts[T::BTN5]);
+    btn6->setText(texts[T::BTN6]);
+    btn7->setText(texts[T::BTN7]);
+    Form2->btn1->setText(texts[T::BTN8]);
+    Form2->btn2->setText(texts[T::BTN9]);
+    Form2->btn3->setText(texts[T::BTN10]);
+    tntlbl1->setText(texts[T::LBL1]);
+    tntlbl2->setText(texts[T::LBL2]);
+    Form2->lbl1->setText(texts[T::LBL3]);
+    Form2->lbl2->setText(texts[T::LBL4]);
+    Form2->lbl3->setText(texts[T::LBL5]);
+    Form2->lbl4->setText(texts[T::LBL6]);
+    STR1 = texts[T::STR1];
+    STR2 = texts[T::STR2];
+    STR3 = texts[T::STR3];
+    STR4 = texts[T::STR4];
+    STR5 = texts[T::STR5];
+    STR6 = texts[T::STR6];
+    STR7 = texts[T::STR7];
+    STR8 = texts[T::STR8];
+    STR9 = texts[T::STR9];
+    STR10 = texts[T::STR10];
+    STR11 = texts[T::STR11];
+    STR12 = texts[T::STR12];
+    STR13 = texts[T::STR13];
+    STR14 = texts[T::STR14];
+    STR15 = texts[T::STR15];
+
+    // The button ends its caption with the carriage return that it inserts.
+    btn4->setText(btn4->text() + QStringLiteral(" -> \r"));
+    Form2->setWindowTitle(btn5->text());
+    tmr1->stop();
+}
+
+void TForm1::btn3Click()
+{
+    // Saving arrives with the work directory, open and save.
+}
+
+void TForm1::btn5Click()
+{
+    Form2->exec();
+}
+
+void TForm1::lbl3Click()
+{
+    QDesktopServices::openUrl(QUrl(QStringLiteral("mailto:") + FeedbackAddress.toString()));
+}

@@ -1,0 +1,71 @@
+#pragma once
+
+#include "SettingsStore.h"
+#include "ui_Form1.h"
+
+#include <QString>
+#include <QStringView>
+#include <QWidget>
+
+#include <exception>
+
+class QTimer;
+
+// The application title while no file is open.
+inline constexpr QStringView ApplicationTitle = u"KORVEX v1.0";
+
+// Where the feedback link writes to.
+inline constexpr QStringView FeedbackAddress = u"feedback@korvex.example";
+
+// The main window: the work directory, the language files, the string grid and the
+// search; also the program's exception handler and its close sequence.
+class TForm1 : public QWidget, public Ui::TForm1
+{
+    Q_OBJECT
+
+public:
+    explicit TForm1(SettingsStore &settings, QWidget *parent = nullptr);
+    ~TForm1() override;
+
+    // The key of the caption's scrambling.
+    int Tag = 473912;
+
+    QTimer *tmr1;
+    QTimer *tmr2;
+
+    // Shows the error and asks the main window to close.
+    void MyException(QObject *Sender, const std::exception &E);
+    void FormCloseQuery(bool &CanClose);
+
+public slots:
+    void tmr1Timer();
+    void tmr2Timer();
+    void btn3Click();
+    void btn5Click();
+    void lbl3Click();
+
+protected:
+    void showEvent(QShowEvent *event) override;
+    void closeEvent(QCloseEvent *event) override;
+
+private:
+    void FormCreate();
+    void ShowApplicationError(const std::exception &E);
+    SettingsTargets settingsTargets();
+
+    SettingsStore &m_settings;
+    bool m_shownBefore = false;
+};
+
+// The state the main window's handlers share.
+extern qint32 ItemCount;
+extern bool Modified;
+extern QString OpenedFileName;
+extern QString InterfaceLanguageName;
+
+// The message texts, from the interface texts; empty until they are first applied.
+extern QString STR1, STR2, STR3, STR4, STR5, STR6, STR7, STR8, STR9, STR10, STR11, STR12, STR13, STR14, STR15;
+
+// Puts the shared state back as a fresh program starts with it; the tests begin
+// every case from there.
+void ResetModuleState();

@@ -1,0 +1,9 @@
+#include "AnsiText.h"
+
+#include <QStringDecoder>
+
+QString fromAnsi(const QByteArray &bytes)
+{
+    QStringDecoder decoder(QStringConverter::System);
+    return decoder(bytes);
+}

@@ -1,0 +1,79 @@
+#include "Application.h"
+
+#include "RuntimeErrors.h"
+
+#include <QWidget>
+
+Application::Application(int &argc, char **argv)
+    : QApplication(argc, argv), m_title(applicationName())
+{
+}
+
+Application *Application::instance()
+{
+    return qobject_cast<Application *>(QCoreApplication::instance());
+}
+
+void Application::setTitle(const QString &title)
+{
+    m_title = title;
+    if (m_mainWindow)
+        m_mainWindow->setWindowIconText(title);
+}
+
+void Application::setMainWindow(QWidget *window)
+{
+    m_mainWindow = window;
+    if (window)
+        window->setWindowIconText(m_title);
+}
+
+void Application::setOnException(ExceptionHandler handler)
+{
+    m_onException = std::move(handler);
+}
+
+void Application::handleException(QObject *sender, const std::exception &error)
+{
+    if (m_onException) {
+        m_onException(sender, error);
+        return;
+    }
+    m_prompts->messageBox(nullptr, m_title, exceptionMessage(error), PromptIcon::Error, PromptButtons::Ok);
+}
+
+void Application::setPrompts(Prompts *prompts)
+{
+    m_prompts = prompts ? prompts : &m_qtPrompts;
+}
+
+QString Application::programDirectory() const
+{
+    if (!m_programDirectory.isEmpty())
+        return m_programDirectory;
+    return applicationDirPath() + u'/';
+}
+
+void Application::setProgramDirectory(const QString &directory)
+{
+    m_programDirectory = directory;
+    if (!directory.isEmpty() && !directory.endsWith(u'/'))
+        m_programDirectory += u'/';
+}
+
+bool Application::notify(QObject *receiver, QEvent *event)
+{
+    try {
+        return QApplication::notify(receiver, event);
+    } catch (const std::exception &error) {
+        handleException(receiver, error);
+        return true;
+    }
+}
+
+QString exceptionMessage(const std::exception &error)
+{
+    if (const auto *runtimeError = dynamic_cast<const RuntimeError *>(&error))
+        return runtimeError->message();
+    return QString::fromUtf8(error.what());
+}

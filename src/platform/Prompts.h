@@ -1,0 +1,26 @@
+#pragma once
+
+#include <QString>
+
+#include <optional>
+
+class QWidget;
+
+enum class PromptIcon { None, Warning, Question, Error };
+enum class PromptButtons { Ok, YesNo, YesNoCancel };
+enum class PromptAnswer { Ok, Yes, No, Cancel };
+
+// Every message and question the program puts to the user, and the folder browser.
+// The program talks to this interface only, so that tests can answer in its place.
+class Prompts
+{
+public:
+    virtual ~Prompts() = default;
+
+    // A modal message box. Without an owner it is centred on the screen.
+    virtual PromptAnswer messageBox(QWidget *owner, const QString &caption, const QString &text,
+                                    PromptIcon icon, PromptButtons buttons) = 0;
+
+    // Lets the user choose an existing directory; nothing when the browser is cancelled.
+    virtual std::optional<QString> browseForFolder(QWidget *owner, const QString &title) = 0;
+};

@@ -1,0 +1,71 @@
+#include "QtPrompts.h"
+
+#include "ScreenPlacement.h"
+
+#include <QFileDialog>
+#include <QMessageBox>
+#include <QTimer>
+
+namespace {
+
+QMessageBox::Icon toQt(PromptIcon icon)
+{
+    switch (icon) {
+    case PromptIcon::Warning:
+        return QMessageBox::Warning;
+    case PromptIcon::Question:
+        return QMessageBox::Question;
+    case PromptIcon::Error:
+        return QMessageBox::Critical;
+    case PromptIcon::None:
+        break;
+    }
+    return QMessageBox::NoIcon;
+}
+
+QMessageBox::StandardButtons toQt(PromptButtons buttons)
+{
+    switch (buttons) {
+    case PromptButtons::YesNo:
+        return QMessageBox::Yes | QMessageBox::No;
+    case PromptButtons::YesNoCancel:
+        return QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel;
+    case PromptButtons::Ok:
+        break;
+    }
+    return QMessageBox::Ok;
+}
+
+} // namespace
+
+PromptAnswer QtPrompts::messageBox(QWidget *owner, const QString &caption, const QString &text,
+                                   PromptIcon icon, PromptButtons buttons)
+{
+    QMessageBox box(toQt(icon), caption, text, toQt(buttons), owner);
+    // Interface texts come from files that users write; none of them is markup.
+    box.setTextFormat(Qt::PlainText);
+    if (!owner) {
+        // The box takes its final size only when shown, so it is placed once the dialog runs.
+        QTimer::singleShot(0, &box, [&box] { centreOnScreen(box); });
+    }
+    switch (box.exec()) {
+    case QMessageBox::Ok:
+        return PromptAnswer::Ok;
+    case QMessageBox::Yes:
+        return PromptAnswer::Yes;
+    case QMessageBox::No:
+        return PromptAnswer::No;
+    default:
+        return PromptAnswer::Cancel;
+    }
+}
+
+std::optional<QString> QtPrompts::browseForFolder(QWidget *owner, const QString &title)
+{
+    QFileDialog dialog(owner, title);
+    dialog.setFileMode(QFileDialog::Directory);
+    dialog.setOption(QFileDialog::ShowDirsOnly);
+    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
+        return std::nullopt;
+    return dialog.selectedFiles().constFirst();
+}

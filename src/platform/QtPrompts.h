@@ -1,0 +1,12 @@
+#pragma once
+
+#include "Prompts.h"
+
+// The prompts as Qt's own dialogs show them.
+class QtPrompts : public Prompts
+{
+public:
+    PromptAnswer messageBox(QWidget *owner, const QString &caption, const QString &text,
+                            PromptIcon icon, PromptButtons buttons) override;
+    std::optional<QString> browseForFolder(QWidget *owner, const QString &title) override;
+};

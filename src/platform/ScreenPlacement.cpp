@@ -1,0 +1,14 @@
+#include "ScreenPlacement.h"
+
+#include <QScreen>
+#include <QWidget>
+
+void centreOnScreen(QWidget &window)
+{
+    const QScreen *screen = window.screen();
+    if (!screen)
+        return;
+    QRect frame = window.frameGeometry();
+    frame.moveCenter(screen->availableGeometry().center());
+    window.move(frame.topLeft());
+}

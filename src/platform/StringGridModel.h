@@ -1,0 +1,33 @@
+#pragma once
+
+#include "StringTable.h"
+
+#include <QAbstractTableModel>
+
+// The cells of the string grid, kept column by column, one text per cell. This is
+// the only copy of the open language; the formats reach it as a StringTable, and
+// their bulk changes reach the view as one model change each.
+class StringGridModel : public QAbstractTableModel, public StringTable
+{
+    Q_OBJECT
+
+public:
+    explicit StringGridModel(QObject *parent = nullptr);
+
+    int rowCount() const override { return m_rowCount; }
+    const QString &cell(int column, int row) const override;
+    void setCell(int column, int row, const QString &text) override;
+    void replaceAll(int rowCount, std::array<Column, ColumnCount> columns) override;
+    void replaceCells(int column, int firstRow, Column cells) override;
+
+    // No default argument here: rowCount() without one is the table's.
+    int rowCount(const QModelIndex &parent) const override;
+    int columnCount(const QModelIndex &parent = QModelIndex()) const override;
+    QVariant data(const QModelIndex &index, int role = Qt::DisplayRole) const override;
+
+private:
+    bool contains(int column, int row) const;
+
+    int m_rowCount = 0;
+    std::array<Column, ColumnCount> m_columns;
+};
