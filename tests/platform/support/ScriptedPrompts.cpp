@@ -1,0 +1,41 @@
+#include "ScriptedPrompts.h"
+
+namespace {
+
+PromptAnswer escapeAnswer(PromptButtons buttons)
+{
+    switch (buttons) {
+    case PromptButtons::YesNo:
+        return PromptAnswer::No;
+    case PromptButtons::YesNoCancel:
+        return PromptAnswer::Cancel;
+    case PromptButtons::Ok:
+        break;
+    }
+    return PromptAnswer::Ok;
+}
+
+} // namespace
+
+PromptAnswer ScriptedPrompts::messageBox(QWidget *owner, const QString &caption, const QString &text,
+                                         PromptIcon icon, PromptButtons buttons)
+{
+    const RecordedPrompt prompt{owner, caption, text, icon, buttons};
+    prompts.append(prompt);
+    if (whilePrompting)
+        whilePrompting(prompt);
+    if (answers.empty())
+        return escapeAnswer(buttons);
+    const PromptAnswer answer = answers.front();
+    answers.pop_front();
+    return answer;
+}
+
+std::optional<QString> ScriptedPrompts::browseForFolder(QWidget *, const QString &title)
+{
+    folderTitles.append(title);
+    const QString folder = folders.isEmpty() ? QString() : folders.takeFirst();
+    if (folder.isEmpty())
+        return std::nullopt;
+    return folder;
+}

@@ -1,0 +1,41 @@
+#pragma once
+
+#include "Prompts.h"
+
+#include <QList>
+#include <QPointer>
+#include <QString>
+#include <QWidget>
+
+#include <deque>
+#include <functional>
+
+// A prompt as the program put it.
+struct RecordedPrompt
+{
+    QPointer<QWidget> owner;
+    QString caption;
+    QString text;
+    PromptIcon icon = PromptIcon::None;
+    PromptButtons buttons = PromptButtons::Ok;
+};
+
+// Prompts answered by the test: each message box is recorded and takes the next
+// queued answer; with the queue empty it takes the box's escape answer (OK, No or
+// Cancel), as a user who just closes it would. `whilePrompting` runs while a box is
+// "open", so a test can look at the state the program asks in.
+class ScriptedPrompts : public Prompts
+{
+public:
+    PromptAnswer messageBox(QWidget *owner, const QString &caption, const QString &text,
+                            PromptIcon icon, PromptButtons buttons) override;
+    std::optional<QString> browseForFolder(QWidget *owner, const QString &title) override;
+
+    std::deque<PromptAnswer> answers;
+    // The folders the browser returns in turn; an empty one, or none left, cancels it.
+    QStringList folders;
+    std::function<void(const RecordedPrompt &)> whilePrompting;
+
+    QList<RecordedPrompt> prompts;
+    QStringList folderTitles;
+};

@@ -1,0 +1,150 @@
+#include "QtPrompts.h"
+#include "TestMain.h"
+
+#include <QAbstractButton>
+#include <QFileDialog>
+#include <QMessageBox>
+#include <QScreen>
+#include <QTemporaryDir>
+#include <QTimer>
+
+using namespace Qt::Literals::StringLiterals;
+
+namespace {
+
+// What the open message box showed, seen from inside its own event loop.
+struct SeenBox
+{
+    QString caption;
+    QString text;
+    QMessageBox::Icon icon = QMessageBox::NoIcon;
+    Qt::TextFormat format = Qt::AutoText;
+    QMessageBox::StandardButtons buttons;
+    QRect frame;
+};
+
+// Answers the next modal message box by clicking `button`, or with Escape when no
+// button is given, once the box has been shown and placed.
+void answerNextBox(SeenBox &seen, QMessageBox::StandardButton button)
+{
+    QTimer::singleShot(50, [&seen, button] {
+        auto *box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget());
+        if (!box)
+            qFatal("no message box is open");
+        seen = {box->windowTitle(), box->text(), box->icon(), box->textFormat(), box->standardButtons(),
+                box->frameGeometry()};
+        if (button == QMessageBox::NoButton)
+            QTest::keyClick(box, Qt::Key_Escape);
+        else
+            box->button(button)->click();
+    });
+}
+
+} // namespace
+
+class TestQtPrompts : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void messageBoxAnswers_data();
+    void messageBoxAnswers();
+    void textIsNeverMarkup();
+    void boxWithoutOwnerIsCentredOnScreen();
+    void browseForFolder();
+    void browseForFolderCancelled();
+};
+
+void TestQtPrompts::messageBoxAnswers_data()
+{
+    QTest::addColumn<int>("buttons");
+    QTest::addColumn<int>("click");
+    QTest::addColumn<int>("answer");
+
+    const auto row = [](const char *name, PromptButtons buttons, QMessageBox::StandardButton click,
+                        PromptAnswer answer) {
+        QTest::newRow(name) << int(buttons) << int(click) << int(answer);
+    };
+    row("OK not reported", PromptButtons::Ok, QMessageBox::Ok, PromptAnswer::Ok);
+    row("Escape on OK not taken for OK", PromptButtons::Ok, QMessageBox::NoButton, PromptAnswer::Ok);
+    row("Yes of Yes/No lost", PromptButtons::YesNo, QMessageBox::Yes, PromptAnswer::Yes);
+    row("No of Yes/No lost", PromptButtons::YesNo, QMessageBox::No, PromptAnswer::No);
+    row("Yes of Yes/No/Cancel lost", PromptButtons::YesNoCancel, QMessageBox::Yes, PromptAnswer::Yes);
+    row("No taken for Cancel", PromptButtons::YesNoCancel, QMessageBox::No, PromptAnswer::No);
+    row("Cancel taken for No", PromptButtons::YesNoCancel, QMessageBox::Cancel, PromptAnswer::Cancel);
+    row("Escape not taken for Cancel", PromptButtons::YesNoCancel, QMessageBox::NoButton, PromptAnswer::Cancel);
+}
+
+void TestQtPrompts::messageBoxAnswers()
+{
+    QFETCH(int, buttons);
+    QFETCH(int, click);
+    QFETCH(int, answer);
+
+    QWidget owner;
+    owner.show();
+    SeenBox seen;
+    answerNextBox(seen, QMessageBox::StandardButton(click));
+    QtPrompts prompts;
+    const PromptAnswer given = prompts.messageBox(&owner, u"File not saved!"_s, u"Save changes?"_s,
+                                                  PromptIcon::Warning, PromptButtons(buttons));
+    QCOMPARE(int(given), answer);
+    QCOMPARE(seen.caption, u"File not saved!"_s);
+    QCOMPARE(seen.text, u"Save changes?"_s);
+    QCOMPARE(seen.icon, QMessageBox::Warning);
+}
+
+void TestQtPrompts::textIsNeverMarkup()
+{
+    SeenBox seen;
+    answerNextBox(seen, QMessageBox::Ok);
+    QtPrompts prompts;
+    prompts.messageBox(nullptr, u"KORVEX v1.0"_s, u"Application error: <b>x</b>"_s, PromptIcon::None,
+                       PromptButtons::Ok);
+    QCOMPARE(seen.format, Qt::PlainText);
+    QCOMPARE(seen.icon, QMessageBox::NoIcon);
+    QCOMPARE(seen.buttons, QMessageBox::Ok);
+}
+
+void TestQtPrompts::boxWithoutOwnerIsCentredOnScreen()
+{
+    QWidget elsewhere;
+    elsewhere.setGeometry(0, 0, 200, 100);
+    elsewhere.show();
+    QApplication::setActiveWindow(&elsewhere);
+    SeenBox seen;
+    answerNextBox(seen, QMessageBox::Ok);
+    QtPrompts prompts;
+    prompts.messageBox(nullptr, u"KORVEX v1.0"_s, u"Application error: Error"_s, PromptIcon::None,
+                       PromptButtons::Ok);
+    const QPoint centre = QGuiApplication::primaryScreen()->availableGeometry().center();
+    QVERIFY2((seen.frame.center() - centre).manhattanLength() <= 2,
+             qPrintable(u"box centred at %1,%2"_s.arg(seen.frame.center().x()).arg(seen.frame.center().y())));
+}
+
+void TestQtPrompts::browseForFolder()
+{
+    QTemporaryDir pack;
+    QTimer::singleShot(50, [&pack] {
+        auto *dialog = qobject_cast<QFileDialog *>(QApplication::activeModalWidget());
+        if (!dialog)
+            qFatal("no folder browser is open");
+        dialog->setDirectory(pack.path());
+        QMetaObject::invokeMethod(dialog, "accept");
+    });
+    QtPrompts prompts;
+    QCOMPARE(prompts.browseForFolder(nullptr, u"Select directory with languages..."_s).value_or(QString()), pack.path());
+}
+
+void TestQtPrompts::browseForFolderCancelled()
+{
+    QTimer::singleShot(50, [] {
+        if (QWidget *dialog = QApplication::activeModalWidget())
+            qobject_cast<QDialog *>(dialog)->reject();
+    });
+    QtPrompts prompts;
+    QVERIFY(!prompts.browseForFolder(nullptr, u"Select directory with languages..."_s).has_value());
+}
+
+KORVEX_TEST_MAIN(TestQtPrompts)
+#include "tst_qtprompts.moc"
