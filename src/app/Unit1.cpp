@@ -5,7 +5,6 @@
 #include "DesignFonts.h"
 #include "InterfaceTexts.h"
 #include "ListFiles.h"
-#include "RuntimeErrors.h"
 #include "ScrambleText.h"
 #include "ScreenPlacement.h"
 #include "SystemColors.h"
@@ -85,7 +84,7 @@ void TForm1::FormCreate()
     // goes on with what was read and the design values for the rest.
     try {
         m_settings.read(settingsTargets());
-    } catch (const RuntimeError &error) {
+    } catch (const std::exception &error) {
         ShowApplicationError(error);
     }
     Application::instance()->setTitle(ApplicationTitle.toString());
@@ -123,7 +122,7 @@ void TForm1::FormCloseQuery(bool &CanClose)
     // is shown once and the close goes on.
     try {
         m_settings.write(settingsTargets());
-    } catch (const RuntimeError &error) {
+    } catch (const std::exception &error) {
         ShowApplicationError(error);
     }
     if (!Modified)

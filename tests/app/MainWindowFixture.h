@@ -1,0 +1,51 @@
+#pragma once
+
+#include "ScriptedPrompts.h"
+#include "SettingsStore.h"
+#include "Unit1.h"
+#include "Unit2.h"
+
+#include <QByteArray>
+#include <QStringList>
+#include <QTemporaryDir>
+
+#include <functional>
+#include <memory>
+
+// A settings store that records when it is used into `events`; its reading runs
+// `onRead`, and its writing fails when `failWrites` is set.
+class RecordingSettings : public SettingsStore
+{
+public:
+    void read(const SettingsTargets &targets) override;
+    void write(const SettingsTargets &targets) override;
+
+    QStringList events;
+    std::function<void(const SettingsTargets &)> onRead;
+    bool failWrites = false;
+    QString path;
+};
+
+// The program's two windows as the entry makes them, over a temporary program
+// directory, with scripted prompts and recorded settings. The prompts write
+// "prompt: <text>" into the settings' events, so that a test sees the order of both.
+class MainWindowFixture
+{
+public:
+    MainWindowFixture();
+    ~MainWindowFixture();
+
+    // Makes both windows anew from a fresh module state: the main window first, while
+    // the settings dialog does not exist yet, then the dialog.
+    void create();
+    void writeFile(const QString &name, const QByteArray &content);
+
+    QTemporaryDir directory;
+    ScriptedPrompts prompts;
+    RecordingSettings settings;
+    std::unique_ptr<TForm1> form1;
+    std::unique_ptr<TForm2> form2;
+
+private:
+    void destroyWindows();
+};

@@ -1,0 +1,502 @@
+#include "Application.h"
+#include "InterfaceTexts.h"
+#include "MainWindowFixture.h"
+#include "RuntimeErrors.h"
+#include "TestMain.h"
+
+#include <QDesktopServices>
+#include <QSignalSpy>
+#include <QTimer>
+#include <QUrl>
+
+#include <optional>
+
+using namespace Qt::Literals::StringLiterals;
+
+namespace {
+
+const QString Caption = u"KORVEX v1.0 - mobile language pack editor"_s;
+const QString DesignLanguageText = u"Select application language"_s;
+
+QList<QString *> messageTexts()
+{
+    return {&STR1, &STR2, &STR3, &STR4, &STR5, &STR6, &STR7, &STR8,
+            &STR9, &STR10, &STR11, &STR12, &STR13, &STR14, &STR15};
+}
+
+QStringList sorted(QStringList names)
+{
+    names.sort(Qt::CaseSensitive);
+    return names;
+}
+
+QStringList items(const QComboBox &box)
+{
+    QStringList names;
+    for (int item = 0; item < box.count(); ++item)
+        names.append(box.itemText(item));
+    return names;
+}
+
+} // namespace
+
+// Takes the URLs that the desktop would open.
+class UrlCatcher : public QObject
+{
+    Q_OBJECT
+
+public:
+    QList<QUrl> urls;
+
+public slots:
+    void open(const QUrl &url) { urls.append(url); }
+};
+
+class TestUnit1 : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void init();
+    void cleanup();
+
+    void startState();
+    void timerChain();
+    void savedLanguagePreselected_data();
+    void savedLanguagePreselected();
+    void textsReachTheirControls_data();
+    void textsReachTheirControls();
+    void missingLanguageFileGivesDefaults();
+    void languageFileWithOnlyBtn2();
+    void languageFileChangesSaveFolder();
+    void laterLanguageReappliesBothWindows();
+    void closeSequence_data();
+    void closeSequence();
+    void unwritableSettingsDoNotBlockClosing_data();
+    void unwritableSettingsDoNotBlockClosing();
+    void exceptionInHandlerReportedThenCloses_data();
+    void exceptionInHandlerReportedThenCloses();
+    void failureInsideTheQuestionAsksAgain();
+    void failedSettingsReadingRunsOn();
+    void feedbackLinkOpensMail();
+    void settingsButtonShowsDialogWhileStringsDisabled();
+
+private:
+    std::optional<MainWindowFixture> m_fixture;
+};
+
+void TestUnit1::init()
+{
+    m_fixture.emplace();
+    m_fixture->create();
+}
+
+void TestUnit1::cleanup()
+{
+    m_fixture.reset();
+}
+
+void TestUnit1::startState()
+{
+    TForm1 &form = *m_fixture->form1;
+    QCOMPARE(m_fixture->settings.events, QStringList{u"read"_s});
+    QCOMPARE(Application::instance()->title(), u"KORVEX v1.0"_s);
+    QCOMPARE(form.windowIconText(), u"KORVEX v1.0"_s);
+    QCOMPARE(form.windowTitle(), u"KORVEX"_s);
+    QVERIFY(!Modified);
+    for (const QString *text : messageTexts())
+        QVERIFY(text->isEmpty());
+    QCOMPARE(form.tmr1->interval(), 100);
+    QCOMPARE(form.tmr2->interval(), 100);
+    QVERIFY(!form.tmr1->isActive());
+    QVERIFY(!form.tmr2->isActive());
+    form.show();
+    QVERIFY(form.tmr2->isActive());
+    QVERIFY(!form.tmr1->isActive());
+}
+
+void TestUnit1::timerChain()
+{
+    m_fixture->writeFile(u"deutsch.lng"_s, "[LANGUAGE]\nBTN2=OFFNEN\n"_ba);
+    m_fixture->writeFile(u"Polski.LNG"_s, QByteArray());
+    m_fixture->writeFile(u"SETTINGS.ini"_s, QByteArray());
+    QVERIFY(QDir(m_fixture->directory.path()).mkdir(u"folder.lng"_s));
+    InterfaceLanguageName = u"deutsch.lng"_s;
+    TForm1 &form = *m_fixture->form1;
+
+    form.show();
+    QSignalSpy firstStage(form.tmr2, &QTimer::timeout);
+    QVERIFY(firstStage.wait());
+    QCOMPARE(form.windowTitle(), Caption);
+    QCOMPARE(sorted(items(*Form2->cbb1)), (QStringList{u"Polski.LNG"_s, u"deutsch.lng"_s}));
+    QCOMPARE(Form2->cbb1->currentText(), u"deutsch.lng"_s);
+    QVERIFY(!form.tmr2->isActive());
+    QVERIFY(form.tmr1->isActive());
+    QCOMPARE(form.btn2->text(), u"---"_s);
+    QVERIFY(STR14.isEmpty());
+
+    QSignalSpy secondStage(form.tmr1, &QTimer::timeout);
+    QVERIFY(secondStage.wait());
+    QVERIFY(!form.tmr1->isActive());
+    QCOMPARE(form.btn2->text(), u"OFFNEN"_s);
+    QCOMPARE(form.btn1->text(), u"Select directory"_s);
+    QCOMPARE(STR14, u"Save changes?"_s);
+
+    QTest::qWait(250);
+    QCOMPARE(firstStage.size(), 1);
+    QCOMPARE(secondStage.size(), 1);
+}
+
+void TestUnit1::savedLanguagePreselected_data()
+{
+    QTest::addColumn<QString>("saved");
+    QTest::addColumn<QString>("shown");
+
+    QTest::newRow("\"default\" taken for a file name") << u"default"_s << DesignLanguageText;
+    QTest::newRow("empty name taken for a file name") << QString() << DesignLanguageText;
+    QTest::newRow("\"default\" compared without letter case") << u"Default"_s << u"Default"_s;
+    QTest::newRow("name not listed refused") << u"missing.lng"_s << u"missing.lng"_s;
+}
+
+void TestUnit1::savedLanguagePreselected()
+{
+    QFETCH(QString, saved);
+    QFETCH(QString, shown);
+
+    InterfaceLanguageName = saved;
+    m_fixture->form1->tmr2Timer();
+    QCOMPARE(Form2->cbb1->currentText(), shown);
+}
+
+void TestUnit1::textsReachTheirControls_data()
+{
+    QTest::addColumn<bool>("onDialog");
+    QTest::addColumn<QString>("control");
+    QTest::addColumn<QString>("key");
+
+    const auto row = [](bool onDialog, const char *control, const char *key) {
+        QTest::addRow("%s not on %s.%s", key, onDialog ? "Form2" : "Form1", control)
+            << onDialog << QString::fromLatin1(control) << QString::fromLatin1(key);
+    };
+    row(true, "grp3", "GRP7");
+    row(true, "grp2", "GRP6");
+    row(true, "grp1", "GRP5");
+    row(false, "grp3", "GRP3");
+    row(false, "grp2", "GRP2");
+    row(false, "grp1", "GRP1");
+    row(false, "btn1", "BTN1");
+    row(false, "btn2", "BTN2");
+    row(false, "btn3", "BTN3");
+    row(false, "btn5", "BTN5");
+    row(false, "btn6", "BTN6");
+    row(false, "btn7", "BTN7");
+    row(true, "btn1", "BTN8");
+    row(true, "btn2", "BTN9");
+    row(true, "btn3", "BTN10");
+    row(false, "tntlbl1", "LBL1");
+    row(false, "tntlbl2", "LBL2");
+    row(true, "lbl1", "LBL3");
+    row(true, "lbl2", "LBL4");
+    row(true, "lbl3", "LBL5");
+    row(true, "lbl4", "LBL6");
+}
+
+void TestUnit1::textsReachTheirControls()
+{
+    QFETCH(bool, onDialog);
+    QFETCH(QString, control);
+    QFETCH(QString, key);
+
+    QByteArray file = "[LANGUAGE]\n";
+    for (const InterfaceTextDefinition &definition : InterfaceTextDefinitions)
+        file += QByteArray(definition.key.data(), definition.key.size()) + "=text of "
+                + QByteArray(definition.key.data(), definition.key.size()) + '\n';
+    m_fixture->writeFile(u"every key.lng"_s, file);
+    Form2->cbb1->setCurrentText(u"every key.lng"_s);
+    m_fixture->form1->tmr1Timer();
+
+    QWidget *window = onDialog ? static_cast<QWidget *>(Form2) : m_fixture->form1.get();
+    const auto *button = window->findChild<QAbstractButton *>(control);
+    const auto *group = window->findChild<QGroupBox *>(control);
+    const auto *label = window->findChild<QLabel *>(control);
+    const QString shown = button ? button->text() : group ? group->title() : label ? label->text() : QString();
+    QCOMPARE(shown, u"text of "_s + key);
+
+    const QList<QString *> texts = messageTexts();
+    for (int number = 1; number <= texts.size(); ++number)
+        QCOMPARE(*texts[number - 1], u"text of STR%1"_s.arg(number));
+    QCOMPARE(m_fixture->form1->btn4->text(), u"text of BTN4 -> \r"_s);
+    QCOMPARE(Form2->windowTitle(), u"text of BTN5"_s);
+}
+
+void TestUnit1::missingLanguageFileGivesDefaults()
+{
+    TForm1 &form = *m_fixture->form1;
+    form.tmr1->start();
+    form.tmr1Timer();
+    QVERIFY(!form.tmr1->isActive());
+    QCOMPARE(form.grp2->title(), u"Strings"_s);
+    QCOMPARE(form.btn4->text(), u"Insert \"new line\" symbol -> \r"_s);
+    QCOMPARE(form.tntlbl1->text(), u"Work directory"_s);
+    QCOMPARE(Form2->grp3->title(), u"Language"_s);
+    QCOMPARE(Form2->lbl3->text(), u"Install and use default phone fonts (from phone)"_s);
+    QCOMPARE(Form2->windowTitle(), u"Settings"_s);
+    QCOMPARE(form.grp4->title(), u"Search"_s);
+    QCOMPARE(STR1, u"Select directory with languages..."_s);
+    QCOMPARE(STR9, u"Select language and click \"OPEN\"..."_s);
+    QCOMPARE(STR15, u"File not saved!"_s);
+
+    Form2->cbb1->setCurrentText(u"default"_s);
+    form.tmr1Timer();
+    QCOMPARE(form.btn4->text(), u"Insert \"new line\" symbol -> \r"_s);
+}
+
+void TestUnit1::languageFileWithOnlyBtn2()
+{
+    m_fixture->writeFile(u"deutsch.lng"_s, "[LANGUAGE]\nBTN2=OFFNEN\n"_ba);
+    Form2->cbb1->setCurrentText(u"deutsch.lng"_s);
+    TForm1 &form = *m_fixture->form1;
+    form.tmr1Timer();
+    QCOMPARE(form.btn2->text(), u"OFFNEN"_s);
+    QCOMPARE(form.btn3->text(), u"SAVE"_s);
+    QCOMPARE(form.btn1->text(), u"Select directory"_s);
+    QCOMPARE(Form2->btn2->text(), u"Save and close"_s);
+    QCOMPARE(STR10, u"SAVED_LANGUAGES"_s);
+}
+
+void TestUnit1::languageFileChangesSaveFolder()
+{
+    m_fixture->writeFile(u"deutsch.lng"_s, "[LANGUAGE]\nSTR10=GESPEICHERT\n"_ba);
+    Form2->cbb1->setCurrentText(u"deutsch.lng"_s);
+    m_fixture->form1->tmr1Timer();
+    QCOMPARE(STR10, u"GESPEICHERT"_s);
+    QCOMPARE(STR9, u"Select language and click \"OPEN\"..."_s);
+}
+
+void TestUnit1::laterLanguageReappliesBothWindows()
+{
+    m_fixture->writeFile(u"deutsch.lng"_s,
+                         "[LANGUAGE]\nBTN1=Verzeichnis\nBTN4=Zeilenumbruch\nBTN5=Einstellungen\nBTN9=Sichern\n"
+                         "STR14=Speichern?\n"_ba);
+    TForm1 &form = *m_fixture->form1;
+    form.tmr1Timer();
+    QCOMPARE(form.btn1->text(), u"Select directory"_s);
+
+    Form2->cbb1->setCurrentText(u"deutsch.lng"_s);
+    form.tmr1->start();
+    QSignalSpy applied(form.tmr1, &QTimer::timeout);
+    QVERIFY(applied.wait());
+    QCOMPARE(form.btn1->text(), u"Verzeichnis"_s);
+    QCOMPARE(form.btn4->text(), u"Zeilenumbruch -> \r"_s);
+    QCOMPARE(form.btn5->text(), u"Einstellungen"_s);
+    QCOMPARE(Form2->btn2->text(), u"Sichern"_s);
+    QCOMPARE(Form2->windowTitle(), u"Einstellungen"_s);
+    QCOMPARE(STR14, u"Speichern?"_s);
+    QVERIFY(!form.tmr1->isActive());
+}
+
+void TestUnit1::closeSequence_data()
+{
+    QTest::addColumn<bool>("modified");
+    QTest::addColumn<int>("answer");
+    QTest::addColumn<bool>("closed");
+
+    QTest::newRow("nothing to save yet asked or kept open") << false << -1 << true;
+    QTest::newRow("Cancel closed the window") << true << int(PromptAnswer::Cancel) << false;
+    QTest::newRow("Yes kept the window open") << true << int(PromptAnswer::Yes) << true;
+    QTest::newRow("No kept the window open") << true << int(PromptAnswer::No) << true;
+}
+
+void TestUnit1::closeSequence()
+{
+    QFETCH(bool, modified);
+    QFETCH(int, answer);
+    QFETCH(bool, closed);
+
+    TForm1 &form = *m_fixture->form1;
+    form.tmr1Timer();
+    form.show();
+    Modified = modified;
+    if (answer >= 0)
+        m_fixture->prompts.answers.push_back(PromptAnswer(answer));
+    m_fixture->settings.events.clear();
+
+    QCOMPARE(form.close(), closed);
+    QCOMPARE(form.isVisible(), !closed);
+    if (!modified) {
+        QCOMPARE(m_fixture->settings.events, QStringList{u"write"_s});
+        QVERIFY(m_fixture->prompts.prompts.isEmpty());
+        return;
+    }
+    QCOMPARE(m_fixture->settings.events, (QStringList{u"write"_s, u"prompt: Save changes?"_s}));
+    QCOMPARE(m_fixture->prompts.prompts.size(), 1);
+    const RecordedPrompt &question = m_fixture->prompts.prompts[0];
+    QCOMPARE(question.caption, u"File not saved!"_s);
+    QCOMPARE(question.icon, PromptIcon::Warning);
+    QCOMPARE(question.buttons, PromptButtons::YesNoCancel);
+    QCOMPARE(question.owner.data(), &form);
+}
+
+void TestUnit1::unwritableSettingsDoNotBlockClosing_data()
+{
+    QTest::addColumn<bool>("modified");
+    QTest::addColumn<int>("answer");
+    QTest::addColumn<bool>("closed");
+
+    QTest::newRow("failed writing kept the window open") << false << -1 << true;
+    QTest::newRow("failed writing skipped the question") << true << int(PromptAnswer::No) << true;
+    QTest::newRow("Cancel after failed writing closed the window") << true << int(PromptAnswer::Cancel) << false;
+}
+
+void TestUnit1::unwritableSettingsDoNotBlockClosing()
+{
+    QFETCH(bool, modified);
+    QFETCH(int, answer);
+    QFETCH(bool, closed);
+
+    TForm1 &form = *m_fixture->form1;
+    form.tmr1Timer();
+    form.show();
+    Modified = modified;
+    m_fixture->prompts.answers.push_back(PromptAnswer::Ok);
+    if (answer >= 0)
+        m_fixture->prompts.answers.push_back(PromptAnswer(answer));
+    m_fixture->settings.failWrites = true;
+    m_fixture->settings.events.clear();
+
+    QCOMPARE(form.close(), closed);
+    QCoreApplication::processEvents();
+    QStringList expected{u"write"_s, u"prompt: Application error: Unable to write to "_s + m_fixture->settings.path};
+    if (modified)
+        expected.append(u"prompt: Save changes?"_s);
+    QCOMPARE(m_fixture->settings.events, expected);
+    QCOMPARE(m_fixture->prompts.prompts[0].caption, u"KORVEX v1.0"_s);
+    QCOMPARE(form.isVisible(), !closed);
+}
+
+void TestUnit1::exceptionInHandlerReportedThenCloses_data()
+{
+    QTest::addColumn<bool>("modified");
+    QTest::addColumn<int>("answer");
+    QTest::addColumn<bool>("closed");
+
+    QTest::newRow("error left the window open") << false << -1 << true;
+    QTest::newRow("error closed without asking about edits") << true << int(PromptAnswer::No) << true;
+    QTest::newRow("Cancel after an error closed the window") << true << int(PromptAnswer::Cancel) << false;
+}
+
+void TestUnit1::exceptionInHandlerReportedThenCloses()
+{
+    QFETCH(bool, modified);
+    QFETCH(int, answer);
+    QFETCH(bool, closed);
+
+    TForm1 &form = *m_fixture->form1;
+    form.tmr1Timer();
+    connect(form.btn1, &QPushButton::clicked, &form, [] { throw DecompressionError(); });
+    form.show();
+    Modified = modified;
+    m_fixture->prompts.answers.push_back(PromptAnswer::Ok);
+    if (answer >= 0)
+        m_fixture->prompts.answers.push_back(PromptAnswer(answer));
+    m_fixture->settings.events.clear();
+
+    QTest::mouseClick(form.btn1, Qt::LeftButton);
+    QTRY_VERIFY(m_fixture->settings.events.contains(u"write"_s));
+    QCoreApplication::processEvents();
+
+    QStringList expected{u"prompt: Application error: Error"_s, u"write"_s};
+    if (modified)
+        expected.append(u"prompt: Save changes?"_s);
+    QCOMPARE(m_fixture->settings.events, expected);
+    const RecordedPrompt &error = m_fixture->prompts.prompts[0];
+    QCOMPARE(error.caption, u"KORVEX v1.0"_s);
+    QCOMPARE(error.icon, PromptIcon::None);
+    QCOMPARE(error.buttons, PromptButtons::Ok);
+    QVERIFY(error.owner.isNull());
+    QCOMPARE(form.isVisible(), !closed);
+}
+
+void TestUnit1::failureInsideTheQuestionAsksAgain()
+{
+    TForm1 &form = *m_fixture->form1;
+    form.tmr1Timer();
+    form.show();
+    Modified = true;
+    bool failed = false;
+    m_fixture->prompts.whilePrompting = [this, &failed](const RecordedPrompt &prompt) {
+        m_fixture->settings.events.append(u"prompt: "_s + prompt.text);
+        if (prompt.text == STR14 && !failed) {
+            failed = true;
+            throw FileCreateError(u"/pack/SAVED_LANGUAGES/"_s, u"Is a directory"_s);
+        }
+    };
+    m_fixture->prompts.answers = {PromptAnswer::Ok, PromptAnswer::No};
+    m_fixture->settings.events.clear();
+
+    QVERIFY(!form.close());
+    QVERIFY(form.isVisible());
+    QTRY_VERIFY(!form.isVisible());
+    QCOMPARE(m_fixture->settings.events,
+             (QStringList{u"write"_s, u"prompt: Save changes?"_s,
+                          u"prompt: Application error: Cannot create file \"/pack/SAVED_LANGUAGES/\". Is a directory"_s,
+                          u"write"_s, u"prompt: Save changes?"_s}));
+}
+
+void TestUnit1::failedSettingsReadingRunsOn()
+{
+    bool dialogMissing = false;
+    m_fixture->settings.onRead = [&dialogMissing](const SettingsTargets &targets) {
+        dialogMissing = targets.dialog == nullptr;
+        targets.interfaceLanguageName = u"deutsch.lng"_s;
+        throw ConvertError(u"Lucida"_s);
+    };
+    Application::instance()->setTitle(u"before"_s);
+    m_fixture->create();
+    QVERIFY(dialogMissing);
+    QCOMPARE(m_fixture->prompts.prompts.size(), 1);
+    QCOMPARE(m_fixture->prompts.prompts[0].text, u"Application error: 'Lucida' is not a valid integer value"_s);
+    QCOMPARE(Application::instance()->title(), u"KORVEX v1.0"_s);
+    QCOMPARE(InterfaceLanguageName, u"deutsch.lng"_s);
+    QVERIFY(!Modified);
+
+    TForm1 &form = *m_fixture->form1;
+    form.show();
+    QSignalSpy started(form.tmr2, &QTimer::timeout);
+    QVERIFY(started.wait());
+    QVERIFY(form.isVisible());
+    QCOMPARE(Form2->cbb1->currentText(), u"deutsch.lng"_s);
+    QCOMPARE(m_fixture->prompts.prompts.size(), 1);
+}
+
+void TestUnit1::feedbackLinkOpensMail()
+{
+    UrlCatcher catcher;
+    QDesktopServices::setUrlHandler(u"mailto"_s, &catcher, "open");
+    TForm1 &form = *m_fixture->form1;
+    form.show();
+    QTest::mouseClick(form.lbl3, Qt::LeftButton);
+    QDesktopServices::unsetUrlHandler(u"mailto"_s);
+    QCOMPARE(catcher.urls, QList<QUrl>{QUrl(u"mailto:feedback@korvex.example"_s)});
+    QCOMPARE(form.lbl3->cursor().shape(), Qt::PointingHandCursor);
+}
+
+void TestUnit1::settingsButtonShowsDialogWhileStringsDisabled()
+{
+    TForm1 &form = *m_fixture->form1;
+    form.show();
+    QVERIFY(!form.grp2->isEnabled());
+    QCOMPARE(form.childAt(form.btn5->geometry().center()), form.btn5);
+
+    bool shownModally = false;
+    QTimer::singleShot(50, [&shownModally] {
+        shownModally = QApplication::activeModalWidget() == Form2;
+        Form2->reject();
+    });
+    QTest::mouseClick(form.btn5, Qt::LeftButton);
+    QVERIFY(shownModally);
+    QVERIFY(Form2->isHidden());
+}
+
+KORVEX_TEST_MAIN(TestUnit1)
+#include "tst_unit1.moc"
