@@ -2,6 +2,7 @@
 
 #include "AnsiText.h"
 #include "Application.h"
+#include "ComboItems.h"
 #include "DesignFonts.h"
 #include "InterfaceTexts.h"
 #include "ListFiles.h"
@@ -160,7 +161,7 @@ void TForm1::tmr2Timer()
 {
     QStringList names;
     ListFiles(Application::instance()->programDirectory(), QStringLiteral("*.lng"), names);
-    Form2->cbb1->addItems(names);
+    appendItems(*Form2->cbb1, names);
     if (InterfaceLanguageName != u"default" && !InterfaceLanguageName.isEmpty())
         Form2->cbb1->setCurrentText(InterfaceLanguageName);
     tmr2->stop();

@@ -72,7 +72,9 @@ void TestKorvexWindow::cleanupTestCase()
         return;
     m_server.terminate();
     QVERIFY(m_server.waitForFinished(10000));
-    QVERIFY(!QFile::exists(u"/tmp/.X%1-lock"_s.arg(m_display.mid(1))));
+    const QString number = m_display.mid(1);
+    QVERIFY(!QFile::exists(u"/tmp/.X%1-lock"_s.arg(number)));
+    QVERIFY(!QFile::exists(u"/tmp/.X11-unix/X%1"_s.arg(number)));
 }
 
 QProcessEnvironment TestKorvexWindow::programEnvironment() const
@@ -89,7 +91,6 @@ QProcessEnvironment TestKorvexWindow::programEnvironment() const
 
 void TestKorvexWindow::mainWindowAppears()
 {
-    QFile::setPermissions(m_dir.path(), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
     const QString program = m_dir.filePath(u"korvex"_s);
     QVERIFY(QFile::copy(QStringLiteral(KORVEX_EXECUTABLE), program));
 

@@ -152,20 +152,33 @@ void TestUnit1::savedLanguagePreselected_data()
     QTest::addColumn<QString>("saved");
     QTest::addColumn<QString>("shown");
 
-    QTest::newRow("\"default\" taken for a file name") << u"default"_s << DesignLanguageText;
-    QTest::newRow("empty name taken for a file name") << QString() << DesignLanguageText;
-    QTest::newRow("\"default\" compared without letter case") << u"Default"_s << u"Default"_s;
-    QTest::newRow("name not listed refused") << u"missing.lng"_s << u"missing.lng"_s;
+    QTest::addColumn<QStringList>("files");
+
+    const QStringList none;
+    const QStringList two{u"deutsch.lng"_s, u"polski.lng"_s};
+    QTest::newRow("\"default\" taken for a file name") << u"default"_s << DesignLanguageText << none;
+    QTest::newRow("empty name taken for a file name") << QString() << DesignLanguageText << none;
+    QTest::newRow("\"default\" compared without letter case") << u"Default"_s << u"Default"_s << none;
+    QTest::newRow("name not listed refused") << u"missing.lng"_s << u"missing.lng"_s << two;
+    QTest::newRow("listing replaced the design text") << u"default"_s << DesignLanguageText << two;
+    QTest::newRow("listing replaced the saved name") << u"polski.lng"_s << u"polski.lng"_s << two;
 }
 
 void TestUnit1::savedLanguagePreselected()
 {
     QFETCH(QString, saved);
     QFETCH(QString, shown);
+    QFETCH(QStringList, files);
 
+    for (const QString &file : files)
+        m_fixture->writeFile(file, "[LANGUAGE]\nBTN2=" + file.toLatin1() + '\n');
     InterfaceLanguageName = saved;
-    m_fixture->form1->tmr2Timer();
+    TForm1 &form = *m_fixture->form1;
+    form.tmr2Timer();
     QCOMPARE(Form2->cbb1->currentText(), shown);
+    QCOMPARE(Form2->cbb1->count(), files.size());
+    form.tmr1Timer();
+    QCOMPARE(form.btn2->text(), files.contains(shown) ? shown : u"OPEN"_s);
 }
 
 void TestUnit1::textsReachTheirControls_data()
