@@ -37,6 +37,7 @@ private slots:
 
 private:
     QProcessEnvironment programEnvironment() const;
+    QString serverLog() const;
 
     QTemporaryDir m_dir;
     QProcess m_server;
@@ -53,17 +54,34 @@ void TestKorvexWindow::initTestCase()
     QVERIFY(m_dir.isValid());
 
     // The server picks a free display number itself and writes it to standard output.
+    // Without -noreset it resets whenever its last client leaves, and a client that
+    // connects during the reset is turned away.
     m_server.setProgram(xvfb);
-    m_server.setArguments({u"-displayfd"_s, u"1"_s, u"-nolisten"_s, u"tcp"_s, u"-screen"_s, u"0"_s,
-                           u"1280x1024x24"_s});
+    m_server.setArguments({u"-displayfd"_s, u"1"_s, u"-noreset"_s, u"-nolisten"_s, u"tcp"_s, u"-screen"_s,
+                           u"0"_s, u"1280x1024x24"_s});
     m_server.setProcessChannelMode(QProcess::SeparateChannels);
-    m_server.setStandardErrorFile(QProcess::nullDevice());
+    m_server.setStandardErrorFile(m_dir.filePath(u"Xvfb.log"_s));
     m_server.start();
     QVERIFY2(m_server.waitForStarted(), qPrintable(m_server.errorString()));
     QTRY_VERIFY_WITH_TIMEOUT(m_server.canReadLine() || m_server.state() == QProcess::NotRunning, 20000);
     const QString number = QString::fromLatin1(m_server.readLine()).trimmed();
     QVERIFY2(!number.isEmpty(), "the X server did not start");
     m_display = u':' + number;
+
+    const auto serverAnswers = [this] {
+        QProcess xwininfo;
+        xwininfo.setProcessEnvironment(programEnvironment());
+        xwininfo.start(m_xwininfo, {u"-root"_s});
+        return xwininfo.waitForFinished(5000) && xwininfo.exitCode() == 0;
+    };
+    QTRY_VERIFY_WITH_TIMEOUT(serverAnswers() || m_server.state() == QProcess::NotRunning, 20000);
+    QVERIFY2(m_server.state() == QProcess::Running, qPrintable(serverLog()));
+}
+
+QString TestKorvexWindow::serverLog() const
+{
+    QFile log(m_dir.filePath(u"Xvfb.log"_s));
+    return log.open(QIODevice::ReadOnly) ? QString::fromLocal8Bit(log.readAll()) : QString();
 }
 
 void TestKorvexWindow::cleanupTestCase()
@@ -112,7 +130,7 @@ void TestKorvexWindow::mainWindowAppears()
     };
     QTRY_VERIFY_WITH_TIMEOUT(lookForWindow() || korvex.state() == QProcess::NotRunning, 30000);
     const QByteArray output = korvex.readAll();
-    QVERIFY2(korvex.state() == QProcess::Running, output.constData());
+    QVERIFY2(korvex.state() == QProcess::Running, qPrintable(QString::fromLocal8Bit(output) + serverLog()));
 
     QCOMPARE(reportedNumber(report, u"Width"_s), 786);
     QCOMPARE(reportedNumber(report, u"Height"_s), 641);
