@@ -1,54 +1,39 @@
 #include "StringGridModel.h"
 
-#include "RuntimeErrors.h"
-
-StringGridModel::StringGridModel(QObject *parent) : QAbstractTableModel(parent) {}
-
-bool StringGridModel::contains(int column, int row) const
-{
-    return column >= 0 && column < ColumnCount && row >= 0 && row < m_rowCount;
-}
+// A new grid has no rows until it is given some.
+StringGridModel::StringGridModel(QObject *parent) : QAbstractTableModel(parent), m_cells(0) {}
 
 const QString &StringGridModel::cell(int column, int row) const
 {
-    static const QString outside;
-    return contains(column, row) ? m_columns[column][row] : outside;
+    return m_cells.cell(column, row);
 }
 
 void StringGridModel::setCell(int column, int row, const QString &text)
 {
-    if (!contains(column, row))
-        throw GridError::indexOutOfRange();
-    m_columns[column][row] = text;
+    m_cells.setCell(column, row, text);
     const QModelIndex changed = index(row, column);
     emit dataChanged(changed, changed, {Qt::DisplayRole, Qt::EditRole});
 }
 
 void StringGridModel::replaceAll(int rowCount, std::array<Column, ColumnCount> columns)
 {
-    for (Column &column : columns)
-        column.resize(rowCount);
     beginResetModel();
-    m_columns = std::move(columns);
-    m_rowCount = rowCount;
+    m_cells.replaceAll(rowCount, std::move(columns));
     endResetModel();
 }
 
 void StringGridModel::replaceCells(int column, int firstRow, Column cells)
 {
-    if (column < 0 || column >= ColumnCount || firstRow < 0
-        || static_cast<qsizetype>(cells.size()) > m_rowCount - firstRow)
-        throw GridError::indexOutOfRange();
     if (cells.empty())
         return;
     const int lastRow = firstRow + static_cast<int>(cells.size()) - 1;
-    std::move(cells.begin(), cells.end(), m_columns[column].begin() + firstRow);
+    m_cells.replaceCells(column, firstRow, std::move(cells));
     emit dataChanged(index(firstRow, column), index(lastRow, column), {Qt::DisplayRole, Qt::EditRole});
 }
 
 int StringGridModel::rowCount(const QModelIndex &parent) const
 {
-    return parent.isValid() ? 0 : m_rowCount;
+    return parent.isValid() ? 0 : m_cells.rowCount();
 }
 
 int StringGridModel::columnCount(const QModelIndex &parent) const

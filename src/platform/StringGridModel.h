@@ -14,7 +14,7 @@ class StringGridModel : public QAbstractTableModel, public StringTable
 public:
     explicit StringGridModel(QObject *parent = nullptr);
 
-    int rowCount() const override { return m_rowCount; }
+    int rowCount() const override { return m_cells.rowCount(); }
     const QString &cell(int column, int row) const override;
     void setCell(int column, int row, const QString &text) override;
     void replaceAll(int rowCount, std::array<Column, ColumnCount> columns) override;
@@ -26,8 +26,5 @@ public:
     QVariant data(const QModelIndex &index, int role = Qt::DisplayRole) const override;
 
 private:
-    bool contains(int column, int row) const;
-
-    int m_rowCount = 0;
-    std::array<Column, ColumnCount> m_columns;
+    MemoryStringTable m_cells;
 };
