@@ -13,6 +13,7 @@
 
 #include <QCloseEvent>
 #include <QDesktopServices>
+#include <QLineEdit>
 #include <QTimer>
 #include <QUrl>
 
@@ -64,6 +65,10 @@ TForm1::TForm1(SettingsStore &settings, QWidget *parent)
     tmr2->setInterval(TimerInterval);
     connect(tmr1, &QTimer::timeout, this, &TForm1::tmr1Timer);
     connect(tmr2, &QTimer::timeout, this, &TForm1::tmr2Timer);
+    connect(btn1, &QPushButton::clicked, this, &TForm1::btn1Click);
+    connect(cbb1->lineEdit(), &QLineEdit::textEdited, this, &TForm1::cbb1Change);
+    connect(cbb1, &QComboBox::activated, this, &TForm1::cbb1Change);
+    connect(btn2, &QPushButton::clicked, this, &TForm1::btn2Click);
     connect(btn3, &QPushButton::clicked, this, &TForm1::btn3Click);
     connect(btn5, &QPushButton::clicked, this, &TForm1::btn5Click);
     connect(lbl3, &ClickableLabel::clicked, this, &TForm1::lbl3Click);
@@ -126,27 +131,18 @@ void TForm1::FormCloseQuery(bool &CanClose)
     } catch (const std::exception &error) {
         ShowApplicationError(error);
     }
-    if (!Modified)
-        return;
-    switch (Application::instance()->prompts().messageBox(this, STR15, STR14, PromptIcon::Warning,
-                                                          PromptButtons::YesNoCancel)) {
-    case PromptAnswer::Cancel:
-        CanClose = false;
-        break;
-    case PromptAnswer::Yes:
-        btn3Click();
-        break;
-    default:
-        break;
-    }
+    CanClose = AskToSaveChanges();
+}
+
+void TForm1::ShowMessageDialog(const QString &text)
+{
+    Application &application = *Application::instance();
+    application.prompts().messageBox(nullptr, application.title(), text, PromptIcon::None, PromptButtons::Ok);
 }
 
 void TForm1::ShowApplicationError(const std::exception &E)
 {
-    Application &application = *Application::instance();
-    application.prompts().messageBox(nullptr, application.title(),
-                                     QStringLiteral("Application error: ") + exceptionMessage(E),
-                                     PromptIcon::None, PromptButtons::Ok);
+    ShowMessageDialog(QStringLiteral("Application error: ") + exceptionMessage(E));
 }
 
 void TForm1::MyException(QObject *, const std::exception &E)
@@ -219,11 +215,6 @@ void TForm1::tmr1Timer()
     btn4->setText(btn4->text() + QStringLiteral(" -> \r"));
     Form2->setWindowTitle(btn5->text());
     tmr1->stop();
-}
-
-void TForm1::btn3Click()
-{
-    // Saving arrives with the work directory, open and save.
 }
 
 void TForm1::btn5Click()

@@ -40,6 +40,9 @@ public:
 public slots:
     void tmr1Timer();
     void tmr2Timer();
+    void btn1Click();
+    void cbb1Change();
+    void btn2Click();
     void btn3Click();
     void btn5Click();
     void lbl3Click();
@@ -50,7 +53,14 @@ protected:
 
 private:
     void FormCreate();
+    // The message dialog of the error handler: OK only, no icon, the application title.
+    void ShowMessageDialog(const QString &text);
     void ShowApplicationError(const std::exception &E);
+    // Saves the open language; false when the user declined to overwrite the file.
+    bool SaveLanguage();
+    // Asks about unsaved edits when there are any; false when the action that asks
+    // is to be abandoned: the user cancelled, or declined the save that Yes began.
+    bool AskToSaveChanges();
     SettingsTargets settingsTargets();
 
     SettingsStore &m_settings;

@@ -65,6 +65,8 @@ std::optional<QString> QtPrompts::browseForFolder(QWidget *owner, const QString 
     QFileDialog dialog(owner, title);
     dialog.setFileMode(QFileDialog::Directory);
     dialog.setOption(QFileDialog::ShowDirsOnly);
+    // Read-only: the browser offers no button for making folders.
+    dialog.setOption(QFileDialog::ReadOnly);
     if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
         return std::nullopt;
     return dialog.selectedFiles().constFirst();

@@ -5,6 +5,8 @@
 #include "TestMain.h"
 
 #include <QDesktopServices>
+#include <QDir>
+#include <QFileInfo>
 #include <QSignalSpy>
 #include <QTimer>
 #include <QUrl>
@@ -332,10 +334,16 @@ void TestUnit1::closeSequence()
     Modified = modified;
     if (answer >= 0)
         m_fixture->prompts.answers.push_back(PromptAnswer(answer));
+    // Yes saves the open language before the window closes.
+    const QString saved = m_fixture->directory.filePath(u"SAVED_LANGUAGES/fr.gz"_s);
+    QVERIFY(QDir(m_fixture->directory.path()).mkdir(u"SAVED_LANGUAGES"_s));
+    form.edt1->setText(m_fixture->directory.path());
+    OpenedFileName = u"fr.gz"_s;
     m_fixture->settings.events.clear();
 
     QCOMPARE(form.close(), closed);
     QCOMPARE(form.isVisible(), !closed);
+    QCOMPARE(QFileInfo::exists(saved), answer == int(PromptAnswer::Yes));
     if (!modified) {
         QCOMPARE(m_fixture->settings.events, QStringList{u"write"_s});
         QVERIFY(m_fixture->prompts.prompts.isEmpty());

@@ -1,0 +1,118 @@
+// The main window's work with a language pack: choosing the work directory, choosing,
+// opening and saving a language file.
+
+#include "Unit1.h"
+
+#include "Application.h"
+#include "BrowseForFolder.h"
+#include "ComboItems.h"
+#include "IndexFile.h"
+#include "LanguageFile.h"
+#include "ListFiles.h"
+#include "PackPaths.h"
+#include "RuntimeErrors.h"
+
+#include <QFile>
+#include <QFileInfo>
+
+#include <filesystem>
+#include <system_error>
+
+void TForm1::btn1Click()
+{
+    QString path;
+    if (!BrowseForFolder(STR1, path))
+        return;
+    // The index is read whole before anything changes, so a damaged one leaves the
+    // previous pack on screen.
+    const std::optional<IndexFile> index =
+        ReadIndexFile(FileInDirectoryIgnoringCase(path, QString::fromUtf16(IndexFileName)));
+    if (!index) {
+        ShowMessageDialog(STR2 + QStringLiteral("\r\n") + STR3);
+        return;
+    }
+    if (!AskToSaveChanges())
+        return;
+
+    edt1->setText(path);
+    LayOutStringTable(tntstrngrd1->table(), *index, {STR4, STR5, STR6});
+    cbb1->setEnabled(false);
+    btn2->setEnabled(false);
+    btn3->setEnabled(false);
+    grp2->setEnabled(false);
+    ItemCount = index->itemCount;
+
+    cbb1->clear();
+    QStringList names;
+    ListFiles(path + u'/', QStringLiteral("*.gz"), names);
+    appendItems(*cbb1, names);
+    lbl_lang_info->setText(QString::number(ItemCount) + u' ' + STR7 + QStringLiteral("\r\n")
+                           + QString::number(cbb1->count()) + u' ' + STR8);
+
+    cbb1->setEnabled(true);
+    cbb1->setCurrentText(STR9);
+
+    const QString saveDirectory = edt1->text() + u'/' + SaveSubdirectoryName(STR10);
+    if (!QFileInfo(saveDirectory).isDir()) {
+        std::error_code error;
+        std::filesystem::create_directory(QFile::encodeName(saveDirectory).toStdString(), error);
+        if (error)
+            throw InOutError(QString::fromLocal8Bit(error.message()));
+    }
+}
+
+void TForm1::cbb1Change()
+{
+    btn2->setEnabled(true);
+    btn3->setEnabled(true);
+    grp2->setEnabled(true);
+}
+
+void TForm1::btn2Click()
+{
+    if (!AskToSaveChanges())
+        return;
+    const QString name = cbb1->currentText();
+    ReadLanguageFile(tntstrngrd1->table(), ItemCount, edt1->text() + u'/' + name);
+    Application::instance()->setTitle(name);
+    OpenedFileName = name;
+    // The table now equals a file on disk.
+    Modified = false;
+}
+
+void TForm1::btn3Click()
+{
+    SaveLanguage();
+}
+
+bool TForm1::SaveLanguage()
+{
+    // Encoding comes first: a slot length that is no number stops the save before
+    // anything is asked or written.
+    const QByteArray encoded = EncodeLanguageFile(tntstrngrd1->table(), ItemCount);
+    const QString target = edt1->text() + u'/' + SaveSubdirectoryName(STR10) + u'/' + OpenedFileName;
+    if (QFileInfo(target).isFile()
+        && Application::instance()->prompts().messageBox(this, STR12, STR11, PromptIcon::Question,
+                                                         PromptButtons::YesNo)
+               != PromptAnswer::Yes)
+        return false;
+    WriteEncodedLanguageFile(target, encoded);
+    Application::instance()->setTitle(STR13);
+    Modified = false;
+    return true;
+}
+
+bool TForm1::AskToSaveChanges()
+{
+    if (!Modified)
+        return true;
+    switch (Application::instance()->prompts().messageBox(this, STR15, STR14, PromptIcon::Warning,
+                                                          PromptButtons::YesNoCancel)) {
+    case PromptAnswer::Cancel:
+        return false;
+    case PromptAnswer::Yes:
+        return SaveLanguage();
+    default:
+        return true;
+    }
+}

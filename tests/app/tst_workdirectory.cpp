@@ -1,0 +1,479 @@
+#include "Application.h"
+#include "MainWindowFixture.h"
+#include "PackFixtures.h"
+#include "PackPaths.h"
+#include "TestMain.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QLineEdit>
+#include <QTemporaryDir>
+
+#include <optional>
+
+using namespace Qt::Literals::StringLiterals;
+using namespace fixtures;
+
+namespace {
+
+const QString Saved = u"SAVED_LANGUAGES"_s;
+
+QByteArray readFile(const QString &path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+void writeFile(const QString &path, const QByteArray &bytes)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate) || file.write(bytes) != bytes.size())
+        qFatal("cannot write a fixture file");
+}
+
+// A pack of three strings with slots of 3, 2 and 5 code units.
+struct Pack
+{
+    Pack()
+    {
+        writeFile(path(u"HeaderInfo.bin"_s), indexForSlots({3, 2, 5}));
+        writeFile(path(u"fr.gz"_s), languageFile(u"un"_s, u"de"_s, u"trois"_s));
+        writeFile(path(u"de.gz"_s), languageFile(u"ein"_s, u"zw"_s, u"drei"_s));
+    }
+
+    static QByteArray languageFile(const QString &a, const QString &b, const QString &c)
+    {
+        const auto slot = [](const QString &text, int length) {
+            return le16(text) + QByteArray(2 * (length - int(text.size())), '\0');
+        };
+        return zlibCompress(languagePlain(slot(a, 3) + slot(b, 2) + slot(c, 5)));
+    }
+
+    QString path(const QString &name = {}) const { return name.isEmpty() ? dir.path() : dir.filePath(name); }
+
+    QTemporaryDir dir;
+};
+
+QStringList texts(const TForm1 &form)
+{
+    QStringList result;
+    const StringTable &table = form.tntstrngrd1->table();
+    for (int row = 1; row < table.rowCount(); ++row)
+        result << table.cell(2, row);
+    return result;
+}
+
+QStringList items(const QComboBox &box)
+{
+    QStringList names;
+    for (int item = 0; item < box.count(); ++item)
+        names << box.itemText(item);
+    names.sort();
+    return names;
+}
+
+// What the user does when choosing a language from the list.
+void pick(TForm1 &form, const QString &name)
+{
+    const int item = form.cbb1->findText(name);
+    form.cbb1->setCurrentIndex(item);
+    emit form.cbb1->activated(item);
+}
+
+QString title()
+{
+    return Application::instance()->title();
+}
+
+} // namespace
+
+class TestWorkDirectory : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void init();
+    void cleanup();
+
+    void selectPickOpenSave();
+    void cancelledBrowserChangesNothing();
+    void missingIndexKeepsPreviousPack();
+    void namesFoundWhateverTheirCase();
+    void directoryWithoutLanguages();
+    void damagedIndexChangesNothing();
+    void saveUsesLastOpenedName();
+    void saveBeforeAnyOpenFails();
+    void unsavedEditsBeforeOpen_data();
+    void unsavedEditsBeforeOpen();
+    void unsavedEditsBeforeNewDirectory_data();
+    void unsavedEditsBeforeNewDirectory();
+    void declinedOverwriteKeepsWindowOpen();
+    void damagedLanguageFileChangesNoRow();
+    void saveFolderCannotBeMade();
+    void saveFolderName_data();
+    void saveFolderName();
+    void saveFolderFromInterfaceLanguage_data();
+    void saveFolderFromInterfaceLanguage();
+
+private:
+    TForm1 &form() { return *m_fixture->form1; }
+    ScriptedPrompts &prompts() { return m_fixture->prompts; }
+    void choose(const Pack &pack);
+    void open(const Pack &pack, const QString &name);
+
+    std::optional<MainWindowFixture> m_fixture;
+};
+
+void TestWorkDirectory::init()
+{
+    m_fixture.emplace();
+    m_fixture->create();
+    form().tmr1Timer(); // the interface texts, with their defaults
+    form().show();
+}
+
+void TestWorkDirectory::cleanup()
+{
+    Modified = false; // nothing asks when the fixture closes the window
+    m_fixture.reset();
+}
+
+void TestWorkDirectory::choose(const Pack &pack)
+{
+    prompts().folders << pack.path();
+    form().btn1Click();
+}
+
+void TestWorkDirectory::open(const Pack &pack, const QString &name)
+{
+    choose(pack);
+    pick(form(), name);
+    form().btn2Click();
+}
+
+void TestWorkDirectory::selectPickOpenSave()
+{
+    Pack pack;
+    choose(pack);
+    QCOMPARE(prompts().folderTitles, QStringList{u"Select directory with languages..."_s});
+    QCOMPARE(form().edt1->text(), pack.path());
+    QCOMPARE(form().tntstrngrd1->table().rowCount(), 4);
+    QCOMPARE(form().tntstrngrd1->table().cell(1, 3), u"5"_s);
+    QCOMPARE(items(*form().cbb1), (QStringList{u"de.gz"_s, u"fr.gz"_s}));
+    QCOMPARE(form().lbl_lang_info->text(), u"3  strings\r\n2  languages"_s);
+    QVERIFY(form().cbb1->isEnabled());
+    QCOMPARE(form().cbb1->currentText(), u"Select language and click \"OPEN\"..."_s);
+    QVERIFY(!form().btn2->isEnabled());
+    QVERIFY(!form().btn3->isEnabled());
+    QVERIFY(!form().grp2->isEnabled());
+    QVERIFY(QFileInfo(pack.path(Saved)).isDir()); // made at once, before any saving
+
+    form().cbb1->lineEdit()->selectAll();
+    QTest::keyClicks(form().cbb1->lineEdit(), u"fr.gz"_s);
+    QVERIFY(form().btn2->isEnabled());
+    QVERIFY(form().btn3->isEnabled());
+    QVERIFY(form().grp2->isEnabled());
+
+    QTest::mouseClick(form().btn2, Qt::LeftButton);
+    QCOMPARE(texts(form()), (QStringList{u"un"_s, u"de"_s, u"trois"_s}));
+    QCOMPARE(title(), u"fr.gz"_s);
+    QCOMPARE(OpenedFileName, u"fr.gz"_s);
+
+    form().tntstrngrd1->table().setCell(2, 2, u"\u0434\u0432"_s);
+    form().tntstrngrd1->table().setCell(2, 3, u"a\rb"_s);
+    Modified = true;
+    QTest::mouseClick(form().btn3, Qt::LeftButton);
+    QVERIFY(prompts().prompts.isEmpty()); // nothing to overwrite yet
+    const QString target = pack.path(Saved + u"/fr.gz"_s);
+    QCOMPARE(zlibInflate(readFile(target)),
+             languagePlain(le16(u"un\0"_s) + le16(u"\u0434\u0432"_s) + le16({u'a', 0x0A, u'b', 0, 0})));
+    QCOMPARE(title(), u"***SAVED***"_s);
+    QVERIFY(!Modified);
+    QCOMPARE(readFile(pack.path(u"fr.gz"_s)), Pack::languageFile(u"un"_s, u"de"_s, u"trois"_s));
+
+    // The second save asks, and No writes nothing and keeps the title.
+    const QByteArray first = readFile(target);
+    form().tntstrngrd1->table().setCell(2, 1, u"xyz"_s);
+    Modified = true;
+    Application::instance()->setTitle(u"* fr.gz"_s);
+    prompts().answers.push_back(PromptAnswer::No);
+    QTest::mouseClick(form().btn3, Qt::LeftButton);
+    QCOMPARE(prompts().prompts.size(), 1);
+    QCOMPARE(prompts().prompts[0].text, u"File exists. Overwrite?"_s);
+    QCOMPARE(prompts().prompts[0].caption, u"Overwrite?"_s);
+    QCOMPARE(prompts().prompts[0].icon, PromptIcon::Question);
+    QCOMPARE(prompts().prompts[0].buttons, PromptButtons::YesNo);
+    QCOMPARE(readFile(target), first);
+    QCOMPARE(title(), u"* fr.gz"_s);
+    QVERIFY(Modified);
+
+    prompts().answers.push_back(PromptAnswer::Yes);
+    QTest::mouseClick(form().btn3, Qt::LeftButton);
+    QVERIFY(readFile(target) != first);
+    QCOMPARE(title(), u"***SAVED***"_s);
+}
+
+void TestWorkDirectory::cancelledBrowserChangesNothing()
+{
+    Pack pack;
+    open(pack, u"fr.gz"_s);
+    form().btn1Click(); // no folder queued: the browser is cancelled
+    QCOMPARE(form().edt1->text(), pack.path());
+    QCOMPARE(texts(form()), (QStringList{u"un"_s, u"de"_s, u"trois"_s}));
+    QVERIFY(form().btn2->isEnabled());
+    QVERIFY(prompts().prompts.isEmpty());
+}
+
+void TestWorkDirectory::missingIndexKeepsPreviousPack()
+{
+    Pack pack;
+    open(pack, u"fr.gz"_s);
+    QTemporaryDir empty;
+    prompts().folders << empty.path();
+    form().btn1Click();
+    QCOMPARE(prompts().prompts.size(), 1);
+    const RecordedPrompt &message = prompts().prompts[0];
+    QCOMPARE(message.text, u"HeaderInfo.bin not found.\r\nPlease select correct directory with languages..."_s);
+    QCOMPARE(message.caption, u"fr.gz"_s); // the application title
+    QCOMPARE(message.icon, PromptIcon::None);
+    QCOMPARE(message.buttons, PromptButtons::Ok);
+    QVERIFY(message.owner.isNull());
+    QCOMPARE(form().edt1->text(), pack.path());
+    QCOMPARE(texts(form()), (QStringList{u"un"_s, u"de"_s, u"trois"_s}));
+    QVERIFY(form().btn2->isEnabled());
+    QVERIFY(!QFileInfo::exists(empty.filePath(Saved)));
+}
+
+void TestWorkDirectory::namesFoundWhateverTheirCase()
+{
+    Pack pack;
+    QVERIFY(QFile::rename(pack.path(u"HeaderInfo.bin"_s), pack.path(u"HEADERINFO.BIN"_s)));
+    QVERIFY(QFile::rename(pack.path(u"fr.gz"_s), pack.path(u"FR.GZ"_s)));
+    QVERIFY(QDir(pack.path()).mkdir(u"folder.gz"_s));
+    choose(pack);
+    QCOMPARE(form().tntstrngrd1->table().rowCount(), 4);
+    QCOMPARE(items(*form().cbb1), (QStringList{u"FR.GZ"_s, u"de.gz"_s}));
+}
+
+void TestWorkDirectory::directoryWithoutLanguages()
+{
+    Pack pack;
+    QFile::remove(pack.path(u"fr.gz"_s));
+    QFile::remove(pack.path(u"de.gz"_s));
+    choose(pack);
+    QCOMPARE(form().lbl_lang_info->text(), u"3  strings\r\n0  languages"_s);
+    QVERIFY(form().cbb1->isEnabled());
+    QCOMPARE(form().cbb1->count(), 0);
+    QCOMPARE(form().cbb1->currentText(), u"Select language and click \"OPEN\"..."_s);
+}
+
+void TestWorkDirectory::damagedIndexChangesNothing()
+{
+    Pack pack;
+    open(pack, u"fr.gz"_s);
+    Pack damaged;
+    writeFile(damaged.path(u"HeaderInfo.bin"_s), indexForSlots({3, 2, 5}).chopped(1));
+    prompts().folders << damaged.path();
+    QTest::mouseClick(form().btn1, Qt::LeftButton);
+    QCOMPARE(prompts().prompts.size(), 1);
+    QCOMPARE(prompts().prompts[0].text, u"Application error: Read beyond end of file"_s);
+    QCOMPARE(form().edt1->text(), pack.path());
+    QCOMPARE(texts(form()), (QStringList{u"un"_s, u"de"_s, u"trois"_s}));
+    QVERIFY(form().btn2->isEnabled());
+    QCOMPARE(ItemCount, 3);
+}
+
+void TestWorkDirectory::saveUsesLastOpenedName()
+{
+    Pack pack;
+    open(pack, u"fr.gz"_s);
+    pick(form(), u"de.gz"_s);
+    form().btn3Click();
+    QVERIFY(QFileInfo::exists(pack.path(Saved + u"/fr.gz"_s)));
+    QVERIFY(!QFileInfo::exists(pack.path(Saved + u"/de.gz"_s)));
+    QCOMPARE(OpenedFileName, u"fr.gz"_s);
+}
+
+void TestWorkDirectory::saveBeforeAnyOpenFails()
+{
+    Pack pack;
+    choose(pack);
+    pick(form(), u"fr.gz"_s);
+    Modified = true;
+    Application::instance()->setTitle(u"* fr.gz"_s);
+    QTest::mouseClick(form().btn3, Qt::LeftButton);
+    QCOMPARE(prompts().prompts.size(), 1);
+    QCOMPARE(prompts().prompts[0].text, u"Application error: Cannot create file \"%1/\". Is a directory"_s
+                                            .arg(QDir::toNativeSeparators(pack.path(Saved))));
+    QVERIFY(Modified);
+    QCOMPARE(QDir(pack.path(Saved)).entryList(QDir::NoDotAndDotDot | QDir::AllEntries | QDir::Hidden),
+             QStringList());
+    QTest::qWait(0); // the error handler's close request: Cancel at the question keeps the window
+    QVERIFY(form().isVisible());
+}
+
+void TestWorkDirectory::unsavedEditsBeforeOpen_data()
+{
+    QTest::addColumn<QList<PromptAnswer>>("answers");
+    QTest::addColumn<bool>("opened");
+    QTest::addColumn<bool>("saved");
+    QTest::newRow("Cancel lost the edits") << QList<PromptAnswer>{PromptAnswer::Cancel} << false << false;
+    QTest::newRow("No kept the old texts") << QList<PromptAnswer>{PromptAnswer::No} << true << false;
+    QTest::newRow("Yes did not save first") << QList<PromptAnswer>{PromptAnswer::Yes} << true << true;
+    QTest::newRow("declined overwrite lost the edits")
+        << QList<PromptAnswer>{PromptAnswer::Yes, PromptAnswer::No} << false << false;
+}
+
+void TestWorkDirectory::unsavedEditsBeforeOpen()
+{
+    QFETCH(QList<PromptAnswer>, answers);
+    QFETCH(bool, opened);
+    QFETCH(bool, saved);
+    Pack pack;
+    open(pack, u"fr.gz"_s);
+    if (answers.size() > 1)
+        writeFile(pack.path(Saved + u"/fr.gz"_s), "older save");
+    form().tntstrngrd1->table().setCell(2, 1, u"edit"_s);
+    Modified = true;
+    Application::instance()->setTitle(u"* fr.gz"_s);
+    pick(form(), u"de.gz"_s);
+    prompts().answers.assign(answers.begin(), answers.end());
+
+    form().btn2Click();
+    QCOMPARE(prompts().prompts[0].text, u"Save changes?"_s);
+    QCOMPARE(prompts().prompts[0].caption, u"File not saved!"_s);
+    QCOMPARE(prompts().prompts[0].icon, PromptIcon::Warning);
+    QCOMPARE(prompts().prompts[0].buttons, PromptButtons::YesNoCancel);
+    QCOMPARE(texts(form()), opened ? (QStringList{u"ein"_s, u"zw"_s, u"drei"_s})
+                                   : (QStringList{u"edit"_s, u"de"_s, u"trois"_s}));
+    QCOMPARE(title(), opened ? u"de.gz"_s : u"* fr.gz"_s);
+    QCOMPARE(OpenedFileName, opened ? u"de.gz"_s : u"fr.gz"_s);
+    QCOMPARE(Modified, !opened); // a successful open leaves nothing unsaved
+    const QByteArray saveFile = readFile(pack.path(Saved + u"/fr.gz"_s));
+    QCOMPARE(!saveFile.isEmpty() && saveFile != "older save", saved);
+}
+
+void TestWorkDirectory::unsavedEditsBeforeNewDirectory_data()
+{
+    QTest::addColumn<QList<PromptAnswer>>("answers");
+    QTest::addColumn<bool>("read");
+    QTest::addColumn<bool>("saved");
+    QTest::newRow("Cancel lost the edits") << QList<PromptAnswer>{PromptAnswer::Cancel} << false << false;
+    QTest::newRow("No kept the old pack") << QList<PromptAnswer>{PromptAnswer::No} << true << false;
+    QTest::newRow("Yes did not save first") << QList<PromptAnswer>{PromptAnswer::Yes} << true << true;
+    QTest::newRow("declined overwrite lost the edits")
+        << QList<PromptAnswer>{PromptAnswer::Yes, PromptAnswer::No} << false << false;
+}
+
+void TestWorkDirectory::unsavedEditsBeforeNewDirectory()
+{
+    QFETCH(QList<PromptAnswer>, answers);
+    QFETCH(bool, read);
+    QFETCH(bool, saved);
+    Pack pack;
+    open(pack, u"fr.gz"_s);
+    if (answers.size() > 1)
+        writeFile(pack.path(Saved + u"/fr.gz"_s), "older save");
+    form().tntstrngrd1->table().setCell(2, 1, u"edit"_s);
+    Modified = true;
+    prompts().answers.assign(answers.begin(), answers.end());
+
+    Pack other;
+    choose(other);
+    QCOMPARE(prompts().prompts[0].text, u"Save changes?"_s);
+    QCOMPARE(form().edt1->text(), read ? other.path() : pack.path());
+    QCOMPARE(texts(form()), read ? QStringList(3) : (QStringList{u"edit"_s, u"de"_s, u"trois"_s}));
+    const QByteArray saveFile = readFile(pack.path(Saved + u"/fr.gz"_s));
+    QCOMPARE(!saveFile.isEmpty() && saveFile != "older save", saved);
+    QCOMPARE(Modified, !saved);
+}
+
+void TestWorkDirectory::declinedOverwriteKeepsWindowOpen()
+{
+    Pack pack;
+    open(pack, u"fr.gz"_s);
+    writeFile(pack.path(Saved + u"/fr.gz"_s), "older save");
+    Modified = true;
+    prompts().answers = {PromptAnswer::Yes, PromptAnswer::No};
+    QVERIFY(!form().close());
+    QVERIFY(form().isVisible());
+    QCOMPARE(prompts().prompts.size(), 2);
+    QCOMPARE(readFile(pack.path(Saved + u"/fr.gz"_s)), QByteArray("older save"));
+}
+
+void TestWorkDirectory::damagedLanguageFileChangesNoRow()
+{
+    Pack pack;
+    QByteArray damaged = Pack::languageFile(u"x"_s, u"y"_s, u"z"_s);
+    damaged[1] = 0; // the zlib header's check fails
+    writeFile(pack.path(u"bad.gz"_s), damaged);
+    open(pack, u"fr.gz"_s);
+    pick(form(), u"bad.gz"_s);
+    QTest::mouseClick(form().btn2, Qt::LeftButton);
+    QCOMPARE(prompts().prompts.size(), 1);
+    QCOMPARE(prompts().prompts[0].text, u"Application error: Error"_s);
+    QCOMPARE(texts(form()), (QStringList{u"un"_s, u"de"_s, u"trois"_s}));
+    QCOMPARE(title(), u"fr.gz"_s);
+    QCOMPARE(OpenedFileName, u"fr.gz"_s);
+}
+
+void TestWorkDirectory::saveFolderCannotBeMade()
+{
+    Pack pack;
+    writeFile(pack.path(Saved), "a file where the folder would go");
+    prompts().folders << pack.path();
+    QTest::mouseClick(form().btn1, Qt::LeftButton);
+    QCOMPARE(prompts().prompts.size(), 1);
+    QCOMPARE(prompts().prompts[0].text, u"Application error: File exists"_s);
+    QCOMPARE(form().edt1->text(), pack.path()); // the pack itself was read
+}
+
+void TestWorkDirectory::saveFolderName_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QString>("name");
+    QTest::newRow("default") << Saved << Saved;
+    QTest::newRow("translated name") << u"GESPEICHERT"_s << u"GESPEICHERT"_s;
+    QTest::newRow("empty means the work directory") << QString() << QString();
+    QTest::newRow("parent directory refused") << u".."_s << Saved;
+    QTest::newRow("same directory refused") << u"."_s << Saved;
+    QTest::newRow("path refused") << u"../elsewhere"_s << Saved;
+    QTest::newRow("absolute path refused") << u"/tmp"_s << Saved;
+    QTest::newRow("backslash path refused") << u"a\\b"_s << Saved;
+    QTest::newRow("dots inside a name allowed") << u"v1..2"_s << u"v1..2"_s;
+}
+
+void TestWorkDirectory::saveFolderName()
+{
+    QFETCH(QString, text);
+    QFETCH(QString, name);
+    QCOMPARE(SaveSubdirectoryName(text), name);
+}
+
+void TestWorkDirectory::saveFolderFromInterfaceLanguage_data()
+{
+    QTest::addColumn<QByteArray>("line");
+    QTest::addColumn<QString>("target");
+    QTest::newRow("translated folder") << QByteArray("STR10=GESPEICHERT") << u"GESPEICHERT/fr.gz"_s;
+    QTest::newRow("empty value writes beside the originals") << QByteArray("STR10=") << u"fr.gz"_s;
+    QTest::newRow("escape to the parent refused") << QByteArray("STR10=..") << u"SAVED_LANGUAGES/fr.gz"_s;
+}
+
+void TestWorkDirectory::saveFolderFromInterfaceLanguage()
+{
+    QFETCH(QByteArray, line);
+    QFETCH(QString, target);
+    m_fixture->writeFile(u"custom.lng"_s, "[LANGUAGE]\n" + line + '\n');
+    Form2->cbb1->setCurrentText(u"custom.lng"_s);
+    form().tmr1Timer();
+    Pack pack;
+    open(pack, u"fr.gz"_s);
+    form().tntstrngrd1->table().setCell(2, 1, u"new"_s);
+    prompts().answers.push_back(PromptAnswer::Yes); // the original itself, when STR10 is empty
+    form().btn3Click();
+    QCOMPARE(zlibInflate(readFile(pack.path(target))).mid(32, 6), le16(u"new"_s));
+}
+
+KORVEX_TEST_MAIN(TestWorkDirectory)
+#include "tst_workdirectory.moc"
