@@ -72,6 +72,10 @@ TForm1::TForm1(SettingsStore &settings, QWidget *parent)
     connect(btn3, &QPushButton::clicked, this, &TForm1::btn3Click);
     connect(btn5, &QPushButton::clicked, this, &TForm1::btn5Click);
     connect(lbl3, &ClickableLabel::clicked, this, &TForm1::lbl3Click);
+    tntdt1->installEventFilter(this);
+    connect(tntdt1, &QLineEdit::textChanged, this, &TForm1::tntdt1Change);
+    connect(btn6, &QPushButton::clicked, this, &TForm1::btn6Click);
+    connect(btn7, &QPushButton::clicked, this, &TForm1::btn7Click);
 
     FormCreate();
 }
@@ -100,6 +104,13 @@ void TForm1::FormCreate()
 SettingsTargets TForm1::settingsTargets()
 {
     return {*this, *tntstrngrd1, InterfaceLanguageName, Form2};
+}
+
+bool TForm1::eventFilter(QObject *watched, QEvent *event)
+{
+    if (watched == tntdt1 && event->type() == QEvent::MouseButtonPress)
+        tntdt1MouseDown();
+    return QWidget::eventFilter(watched, event);
 }
 
 void TForm1::showEvent(QShowEvent *event)

@@ -46,8 +46,13 @@ public slots:
     void btn3Click();
     void btn5Click();
     void lbl3Click();
+    void tntdt1MouseDown();
+    void tntdt1Change();
+    void btn6Click();
+    void btn7Click();
 
 protected:
+    bool eventFilter(QObject *watched, QEvent *event) override;
     void showEvent(QShowEvent *event) override;
     void closeEvent(QCloseEvent *event) override;
 
@@ -61,6 +66,9 @@ private:
     // Asks about unsaved edits when there are any; false when the action that asks
     // is to be abandoned: the user cancelled, or declined the save that Yes began.
     bool AskToSaveChanges();
+    void RunSearch();
+    // Makes the selected hit's row the grid's current row and shows its position.
+    void ShowCurrentHit();
     SettingsTargets settingsTargets();
 
     SettingsStore &m_settings;

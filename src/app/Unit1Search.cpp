@@ -1,0 +1,87 @@
+// The search above the grid: the rows whose text contains the search text, stepped
+// through with Next and Prev, the position shown in the search group's caption.
+
+#include "Unit1.h"
+
+#include "RuntimeErrors.h"
+#include "TableSearch.h"
+
+#include <QFont>
+#include <QPalette>
+
+namespace {
+
+// The design text of the search box, which stands in for a placeholder.
+constexpr QStringView SearchBoxDesignText = u"Search";
+// The search group's captions are fixed texts, never translated; "Search" is also
+// the caption at rest, which the first 6 characters of the others give back.
+constexpr int RestingCaptionLength = 6;
+
+} // namespace
+
+void TForm1::tntdt1MouseDown()
+{
+    if (tntdt1->text() != SearchBoxDesignText)
+        return;
+    tntdt1->clear();
+    // Default values inherit everything: the box takes its parent's font and colours again.
+    tntdt1->setFont(QFont());
+    tntdt1->setPalette(QPalette());
+}
+
+void TForm1::tntdt1Change()
+{
+    btn7->setEnabled(false);
+    btn6->setEnabled(false);
+    RunSearch();
+    if (tntdt1->text().isEmpty())
+        grp4->setTitle(grp4->title().left(RestingCaptionLength));
+}
+
+void TForm1::RunSearch()
+{
+    lst1->setRows(FindRowsContaining(tntstrngrd1->table(), tntdt1->text()));
+    if (lst1->count() == 0) {
+        tntstrngrd1->viewport()->update();
+        grp4->setTitle(QStringLiteral("Search - not found"));
+        return;
+    }
+    if (lst1->count() > 1)
+        btn6->setEnabled(true);
+    lst1->setItemIndex(0);
+    ShowCurrentHit();
+}
+
+void TForm1::btn6Click()
+{
+    lst1->setItemIndex(lst1->itemIndex() + 1);
+    btn7->setEnabled(true);
+    if (lst1->itemIndex() == lst1->count() - 1)
+        btn6->setEnabled(false);
+    ShowCurrentHit();
+}
+
+void TForm1::btn7Click()
+{
+    lst1->setItemIndex(lst1->itemIndex() - 1);
+    btn6->setEnabled(true);
+    if (lst1->itemIndex() == 0)
+        btn7->setEnabled(false);
+    ShowCurrentHit();
+}
+
+void TForm1::ShowCurrentHit()
+{
+    // The hits keep referring to the table they were found in; a later, smaller pack
+    // may no longer have the row.
+    const int row = lst1->row(lst1->itemIndex());
+    if (row >= tntstrngrd1->table().rowCount())
+        throw GridError::indexOutOfRange();
+    const int column = tntstrngrd1->currentIndex().isValid() ? tntstrngrd1->currentIndex().column()
+                                                             : StringTable::TextColumn;
+    const QModelIndex hit = tntstrngrd1->model()->index(row, column);
+    tntstrngrd1->setCurrentIndex(hit);
+    tntstrngrd1->scrollTo(hit);
+    tntstrngrd1->viewport()->update();
+    grp4->setTitle(QStringLiteral("Search - %1/%2").arg(lst1->itemIndex() + 1).arg(lst1->count()));
+}
