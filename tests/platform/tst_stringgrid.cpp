@@ -74,6 +74,7 @@ private slots:
     void replaceCellsPastLastRowChangesNothing();
     void designState();
     void fixedCellsDrawnInFixedColour();
+    void editorTakesTheGridsFontAndColour();
     void headerRowStaysInViewWithRowZero();
     void columnsResizedOnTheHeaderRow();
     void layoutAndCurrentRowSurviveReset();
@@ -195,6 +196,22 @@ void TestStringGrid::fixedCellsDrawnInFixedColour()
     QCOMPARE(colourAt(2, 1), QColor(0x10, 0x20, 0x30));
     QCOMPARE(colourAt(1, 2), QColor(0xF0, 0xE0, 0xD0));
     QCOMPARE(colourAt(2, 2), QColor(0xF0, 0xE0, 0xD0));
+}
+
+// The settings set the grid's font and colour; the editor must show them too.
+void TestStringGrid::editorTakesTheGridsFontAndColour()
+{
+    StringGrid grid;
+    QFont font(u"DejaVu Serif"_s);
+    font.setPixelSize(17);
+    grid.setFont(font);
+    grid.setColor(QColor(0xF0, 0xE0, 0xD0));
+    QWidget *editor = grid.indexWidget(grid.currentIndex());
+    QVERIFY(editor);
+    QCOMPARE(editor->font().family(), u"DejaVu Serif"_s);
+    QCOMPARE(editor->font().pixelSize(), 17);
+    QCOMPARE(editor->palette().color(QPalette::Base), QColor(0xF0, 0xE0, 0xD0));
+    QCOMPARE(grid.horizontalHeader()->font().pixelSize(), 17);
 }
 
 // Row 0 is the header that stays above the rows however far they scroll.
