@@ -4,7 +4,10 @@
 #include "StringGrid.h"
 #include "TypedCharacter.h"
 
+#include <QCoreApplication>
+#include <QInputMethodEvent>
 #include <QKeyEvent>
+#include <QScopedValueRollback>
 
 StringGridDelegate::StringGridDelegate(StringGrid &grid) : QStyledItemDelegate(&grid), m_grid(grid) {}
 
@@ -48,6 +51,8 @@ void StringGridDelegate::initStyleOption(QStyleOptionViewItem *option, const QMo
 
 bool StringGridDelegate::eventFilter(QObject *watched, QEvent *event)
 {
+    if (event->type() == QEvent::InputMethod && !m_passingOn)
+        return filterInputMethod(*static_cast<QWidget *>(watched), *static_cast<QInputMethodEvent *>(event));
     if (event->type() != QEvent::KeyPress)
         return QStyledItemDelegate::eventFilter(watched, event);
     const std::optional<char32_t> typed = typedCharacter(*static_cast<QKeyEvent *>(event));
@@ -66,4 +71,30 @@ bool StringGridDelegate::eventFilter(QObject *watched, QEvent *event)
     if (key == 0 || key == U'\r' || key == U'\x1B')
         return true;
     return QStyledItemDelegate::eventFilter(watched, event);
+}
+
+// An input method hands over finished text in one event. Each of its characters
+// passes keyPress as a typed one would, and is in the text before the next one is
+// looked at; the composition still under way is passed on after them.
+bool StringGridDelegate::filterInputMethod(QWidget &editor, const QInputMethodEvent &event)
+{
+    if (event.commitString().isEmpty())
+        return false;
+    const QScopedValueRollback passingOn(m_passingOn, true);
+    int replacementStart = event.replacementStart();
+    int replacementLength = event.replacementLength();
+    for (const char32_t character : event.commitString().toUcs4()) {
+        char32_t key = character;
+        emit keyPress(key);
+        if (key == 0)
+            continue;
+        QInputMethodEvent commit;
+        commit.setCommitString(QString::fromUcs4(&character, 1), replacementStart, replacementLength);
+        replacementStart = replacementLength = 0;
+        QCoreApplication::sendEvent(&editor, &commit);
+    }
+    QInputMethodEvent composition(event.preeditString(), event.attributes());
+    composition.setCommitString(QString(), replacementStart, replacementLength);
+    QCoreApplication::sendEvent(&editor, &composition);
+    return true;
 }

@@ -2,12 +2,13 @@
 
 #include <QStyledItemDelegate>
 
+class QInputMethodEvent;
 class StringGrid;
 
 // Draws the string grid's cells, the fixed ones in the fixed colour, and edits the
 // text column in a GridCellEditor that writes every change straight into the
-// table. Each character typed into the editor passes keyPress before the editor
-// sees it.
+// table. Each character typed into the editor, or committed to it by an input
+// method, passes keyPress before the editor sees it.
 class StringGridDelegate : public QStyledItemDelegate
 {
     Q_OBJECT
@@ -29,5 +30,8 @@ protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
+    bool filterInputMethod(QWidget &editor, const QInputMethodEvent &event);
+
     StringGrid &m_grid;
+    bool m_passingOn = false;
 };

@@ -4,6 +4,7 @@
 #include "Tone.h"
 
 #include <QClipboard>
+#include <QInputMethodEvent>
 #include <QLineEdit>
 
 #include <memory>
@@ -42,6 +43,7 @@ private slots:
     void badSlotLengthChangesNothing();
     void lineBreakButton_data();
     void lineBreakButton();
+    void inputMethodTextStopsAtTheSlot();
     void editWithoutCharacterKeyMarksModified_data();
     void editWithoutCharacterKeyMarksModified();
     void soundGoesToTheTone_data();
@@ -260,6 +262,22 @@ void TestGridEditing::lineBreakButton()
     QCOMPARE(m_tone.calls, appended ? QList<ToneCall>() : TheTone);
     QCOMPARE(Modified, appended);
     QCOMPARE(Application::instance()->title(), appended ? u"* "_s + Language : ApplicationTitle.toString());
+}
+
+// An input method commits several characters at once; each is checked with the ones
+// before it already in the text.
+void TestGridEditing::inputMethodTextStopsAtTheSlot()
+{
+    layOut(u"5"_s, u"abc"_s);
+    editor()->setFocus();
+    editor()->end(false);
+    QInputMethodEvent input;
+    input.setCommitString(u"xyz"_s);
+    QApplication::sendEvent(editor(), &input);
+    QCOMPARE(textOf(1), u"abcxy"_s);
+    QCOMPARE(m_tone.calls, TheTone);
+    QVERIFY(Modified);
+    QCOMPARE(Application::instance()->title(), u"* "_s + Language);
 }
 
 // Edits that no character key makes still change the text, and must not be lost

@@ -6,6 +6,7 @@
 #include <QAbstractItemModelTester>
 #include <QClipboard>
 #include <QHeaderView>
+#include <QInputMethodEvent>
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QScrollBar>
@@ -85,6 +86,8 @@ private slots:
     void discardedCharacterIsNotInserted_data();
     void discardedCharacterIsNotInserted();
     void keysThatTypeNothingSkipTheHook();
+    void inputMethodTextPassesTheHookPerCharacter_data();
+    void inputMethodTextPassesTheHookPerCharacter();
     void editorAndTableAreOneCopy();
     void tabRunsThroughTheRows();
     void currentCellStaysInTheTextColumn();
@@ -421,6 +424,34 @@ void TestStringGrid::keysThatTypeNothingSkipTheHook()
     QCOMPARE(keyed.text(1), u"ac"_s);
     QCOMPARE(edits.size(), 1);
     QCOMPARE(edits[0], (QVariantList{2, 1, u"ac"_s}));
+}
+
+void TestStringGrid::inputMethodTextPassesTheHookPerCharacter_data()
+{
+    QTest::addColumn<bool>("discard");
+    QTest::addColumn<QString>("textAfter");
+
+    QTest::newRow("passed characters go in") << false << u"abx\U0001F600y"_s;
+    QTest::newRow("discarded characters stay out") << true << u"ab"_s;
+}
+
+void TestStringGrid::inputMethodTextPassesTheHookPerCharacter()
+{
+    QFETCH(bool, discard);
+    QFETCH(QString, textAfter);
+
+    KeyedGrid keyed(3);
+    QVERIFY(QTest::qWaitForWindowActive(&keyed.grid));
+    keyed.grid.table().setCell(StringTable::TextColumn, 1, u"ab"_s);
+    keyed.editor()->setFocus();
+    keyed.editor()->end(false);
+    keyed.discard = discard;
+    QInputMethodEvent input(u"p"_s, {});
+    input.setCommitString(u"x\U0001F600y"_s);
+    QApplication::sendEvent(keyed.editor(), &input);
+    QCOMPARE(keyed.keys, (QList<char32_t>{U'x', U'\U0001F600', U'y'}));
+    QCOMPARE(keyed.text(1), textAfter);
+    QCOMPARE(keyed.editor()->text(), textAfter);
 }
 
 // The table is the only copy: each change in the editor is in the table at once, and
