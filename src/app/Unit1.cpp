@@ -3,6 +3,7 @@
 #include "AnsiText.h"
 #include "Application.h"
 #include "ComboItems.h"
+#include "ControlLook.h"
 #include "DesignFonts.h"
 #include "InterfaceTexts.h"
 #include "ListFiles.h"
@@ -70,9 +71,6 @@ TForm1::TForm1(SettingsStore &settings, QWidget *parent)
     connect(cbb1, &QComboBox::activated, this, &TForm1::cbb1Change);
     connect(btn2, &QPushButton::clicked, this, &TForm1::btn2Click);
     connect(btn3, &QPushButton::clicked, this, &TForm1::btn3Click);
-    connect(btn4, &QPushButton::clicked, this, &TForm1::btn4Click);
-    connect(tntstrngrd1, &StringGrid::keyPress, this, &TForm1::tntstrngrd1KeyPress);
-    connect(tntstrngrd1, &StringGrid::textEdited, this, &TForm1::tntstrngrd1SetEditText);
     connect(btn5, &QPushButton::clicked, this, &TForm1::btn5Click);
     connect(lbl3, &ClickableLabel::clicked, this, &TForm1::lbl3Click);
     tntdt1->installEventFilter(this);
@@ -92,6 +90,9 @@ void TForm1::FormCreate()
 {
     Application::instance()->setOnException(
         [this](QObject *sender, const std::exception &error) { MyException(sender, error); });
+    // These keep their own fonts whatever font the settings give the window.
+    for (QWidget *control : std::initializer_list<QWidget *>{lbl3, lbl4, tntdt1})
+        keepOwnFont(*control);
     // The window is still being made and the settings dialog does not exist yet, so a
     // failed reading cannot run the close sequence: it is reported, and the program
     // goes on with what was read and the design values for the rest.
@@ -107,6 +108,21 @@ void TForm1::FormCreate()
 SettingsTargets TForm1::settingsTargets()
 {
     return {*this, *tntstrngrd1, InterfaceLanguageName, Form2};
+}
+
+SettingsStore &TForm1::settingsStore()
+{
+    return m_settings;
+}
+
+const QAbstractButton &TForm1::settingsButton() const
+{
+    return *btn5;
+}
+
+QTimer &TForm1::interfaceTextsTimer()
+{
+    return *tmr1;
 }
 
 bool TForm1::eventFilter(QObject *watched, QEvent *event)

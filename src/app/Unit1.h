@@ -1,6 +1,6 @@
 #pragma once
 
-#include "SettingsStore.h"
+#include "SettingsDialogHost.h"
 #include "ui_Form1.h"
 
 #include <QString>
@@ -19,7 +19,7 @@ inline constexpr QStringView FeedbackAddress = u"feedback@korvex.example";
 
 // The main window: the work directory, the language files, the string grid and the
 // search; also the program's exception handler and its close sequence.
-class TForm1 : public QWidget, public Ui::TForm1
+class TForm1 : public QWidget, public Ui::TForm1, public SettingsDialogHost
 {
     Q_OBJECT
 
@@ -37,6 +37,11 @@ public:
     void MyException(QObject *Sender, const std::exception &E);
     void FormCloseQuery(bool &CanClose);
 
+    SettingsTargets settingsTargets() override;
+    SettingsStore &settingsStore() override;
+    const QAbstractButton &settingsButton() const override;
+    QTimer &interfaceTextsTimer() override;
+
 public slots:
     void tmr1Timer();
     void tmr2Timer();
@@ -44,19 +49,12 @@ public slots:
     void cbb1Change();
     void btn2Click();
     void btn3Click();
-    void btn4Click();
     void btn5Click();
     void lbl3Click();
     void tntdt1MouseDown();
     void tntdt1Change();
     void btn6Click();
     void btn7Click();
-    // Refuses, with the tone, every character but backspace once the current text
-    // fills its slot; marks the work as modified either way.
-    void tntstrngrd1KeyPress(char32_t &Key);
-    // Any change the user makes in the grid's editor marks the work as modified, also
-    // one that no character key made (Delete, the editor's context menu).
-    void tntstrngrd1SetEditText(int ACol, int ARow, const QString &Value);
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
@@ -76,7 +74,6 @@ private:
     void RunSearch();
     // Makes the selected hit's row the grid's current row and shows its position.
     void ShowCurrentHit();
-    SettingsTargets settingsTargets();
 
     SettingsStore &m_settings;
     bool m_shownBefore = false;
@@ -94,7 +91,3 @@ extern QString STR1, STR2, STR3, STR4, STR5, STR6, STR7, STR8, STR9, STR10, STR1
 // Puts the shared state back as a fresh program starts with it; the tests begin
 // every case from there.
 void ResetModuleState();
-
-// Sounds a tone of `Frequency` hertz for `Duration` milliseconds and returns when it
-// has finished; 18 Hz or less sounds nothing.
-void Sound(quint32 Frequency, quint32 Duration);

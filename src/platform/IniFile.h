@@ -1,13 +1,15 @@
 #pragma once
 
+#include <QByteArray>
+#include <QList>
 #include <QString>
-#include <QStringList>
 
-// A profile (INI) file read the way the Windows private-profile functions read one:
-// section and key names match whatever their letter case, blanks around keys and
-// values are dropped, a value enclosed in one pair of quotes loses them, only the
-// first section of a name and the first key of a name count, and a missing file
-// reads as an empty one. The file is read once, when the object is made.
+// A profile (INI) file read and written the way the Windows private-profile
+// functions do it: section and key names match whatever their letter case, blanks
+// around keys and values are dropped, a value enclosed in one pair of quotes loses
+// them, only the first section of a name and the first key of a name count, and a
+// missing file reads as an empty one. The file is read once, when the object is
+// made; each value written is written to the file at once.
 class IniFile
 {
 public:
@@ -20,6 +22,27 @@ public:
     // blanks, when the section or the key is missing.
     QString readString(const QString &section, const QString &key, const QString &defaultValue) const;
 
+    // Replaces the key's line where it stands, or adds the key after the last line of
+    // its section, or appends the section with the key to the file; every other line
+    // stays as it was. Raises "Unable to write to <path>" when the file cannot be
+    // written, which then stays as it was.
+    void writeString(const QString &section, const QString &key, const QString &value);
+
 private:
-    QStringList m_lines;
+    struct Span
+    {
+        qsizetype header = -1; // the section's header line; -1 when it is missing
+        qsizetype end = 0;     // the line after its last one
+    };
+
+    Span findSection(const QString &section) const;
+    // The line of `key` inside `span`, or -1.
+    qsizetype findKey(Span span, const QString &key) const;
+    QByteArray lineBreak() const;
+    void save(const QList<QByteArray> &lines, bool endsWithBreak) const;
+
+    QString m_path;
+    // The file's lines without their line feeds; a carriage return before one stays.
+    QList<QByteArray> m_lines;
+    bool m_endsWithBreak = false;
 };

@@ -1,25 +1,146 @@
 #include "Unit2.h"
 
+#include "Application.h"
+#include "ControlLook.h"
+#include "FontDialog.h"
 #include "ScreenPlacement.h"
-#include "SystemColors.h"
+#include "SettingsDialogHost.h"
+#include "StringGrid.h"
+
+#include <QCompleter>
+#include <QLineEdit>
+#include <QTimer>
 
 TForm2 *Form2 = nullptr;
 
-TForm2::TForm2(QWidget *parent) : QDialog(parent)
+namespace {
+
+FontDialog *fontDialog(const QString &name, ColorValue color, QWidget *owner)
+{
+    FontValue font;
+    font.setName(name);
+    font.setHeight(-11);
+    font.setColor(color);
+    return new FontDialog(font, owner);
+}
+
+} // namespace
+
+TForm2::TForm2(QWidget *parent)
+    : QDialog(parent),
+      dlgFont1(fontDialog(QStringLiteral("Lucida Sans Unicode"), ColorValue(0), this)),
+      dlgFont2(fontDialog(QStringLiteral("Tahoma"), ColorValue::system(SystemColor::WindowText), this))
 {
     setupUi(this);
     setFixedSize(size());
+    setControlFont(*this, FontValue());
+    setControlColor(*this, ColorValue::system(SystemColor::BtnFace));
+    keepOwnFont(*lbl3);
 
-    QFont formFont(QStringLiteral("MS Sans Serif"));
-    formFont.setPixelSize(11);
-    setFont(formFont);
-    QPalette colors = palette();
-    colors.setColor(QPalette::Window, systemColor(SystemColor::BtnFace));
-    setPalette(colors);
+    clrbx1->setSelected(ColorValue::system(SystemColor::BtnShadow));
+    clrbx2->setSelected(ColorValue::system(SystemColor::Window));
+    clrbx3->setSelected(ColorValue::system(SystemColor::BtnFace));
+
+    connect(clrbx1, &ColorBox::changed, this, &TForm2::clrbx1Change);
+    connect(clrbx2, &ColorBox::changed, this, &TForm2::clrbx2Change);
+    connect(clrbx3, &ColorBox::changed, this, &TForm2::clrbx3Change);
+    connect(btn1, &QPushButton::clicked, this, &TForm2::btn1Click);
+    connect(btn3, &QPushButton::clicked, this, &TForm2::btn3Click);
+    connect(btn2, &QPushButton::clicked, this, &TForm2::btn2Click);
+    connect(dlgFont1, &FontDialog::applied, this, &TForm2::dlgFont1Apply);
+    connect(dlgFont2, &FontDialog::applied, this, &TForm2::dlgFont2Apply);
+    connect(cbb1, &QComboBox::activated, this, &TForm2::cbb1Select);
+    // Completing a typed name selects it, but only once the completion has put its
+    // text in place: selecting at once would undo the completed part.
+    connect(cbb1->completer(), qOverload<const QString &>(&QCompleter::highlighted), this,
+            [this](const QString &name) {
+                QTimer::singleShot(0, this, [this, name] { selectCompletedName(name); });
+            });
+}
+
+SettingsDialogHost &TForm2::host()
+{
+    return *dynamic_cast<SettingsDialogHost *>(Application::instance()->mainWindow());
+}
+
+void TForm2::selectCompletedName(const QString &name)
+{
+    const int index = cbb1->findText(name);
+    if (index < 0)
+        return;
+    // The completion keeps the letters as typed; the name takes the listed spelling,
+    // with the completed part still selected so that typing on replaces it.
+    QLineEdit &edit = *cbb1->lineEdit();
+    const int typed = edit.hasSelectedText() ? edit.selectionStart() : edit.cursorPosition();
+    const bool another = index != cbb1->currentIndex();
+    if (another)
+        cbb1->setCurrentIndex(index);
+    edit.setText(name);
+    edit.setSelection(name.size(), typed - name.size());
+    if (another)
+        cbb1Select();
+}
+
+void TForm2::clrbx1Change()
+{
+    setFixedColor(host().settingsTargets().grid, clrbx1->selected());
+}
+
+void TForm2::clrbx2Change()
+{
+    setControlColor(host().settingsTargets().grid, clrbx2->selected());
+}
+
+void TForm2::clrbx3Change()
+{
+    setControlColor(host().settingsTargets().form, clrbx3->selected());
+    setControlColor(*this, clrbx3->selected());
+}
+
+// Confirming a font with OK applies it as Apply does.
+void TForm2::btn1Click()
+{
+    if (dlgFont1->execute())
+        dlgFont1Apply();
+}
+
+void TForm2::dlgFont1Apply()
+{
+    setControlFont(host().settingsTargets().grid, dlgFont1->font());
+}
+
+void TForm2::btn3Click()
+{
+    if (dlgFont2->execute())
+        dlgFont2Apply();
+}
+
+void TForm2::dlgFont2Apply()
+{
+    setControlFont(host().settingsTargets().form, dlgFont2->font());
+    setControlFont(*this, dlgFont2->font());
+}
+
+void TForm2::cbb1Select()
+{
+    host().interfaceTextsTimer().start();
+}
+
+void TForm2::btn2Click()
+{
+    SettingsDialogHost &window = host();
+    window.settingsStore().write(window.settingsTargets());
+    close();
+}
+
+void TForm2::FormShow()
+{
+    setWindowTitle(host().settingsButton().text());
 }
 
 void TForm2::showEvent(QShowEvent *event)
 {
     centreOnScreen(*this);
+    FormShow();
     QDialog::showEvent(event);
 }

@@ -28,11 +28,11 @@ void TestUnit2::controls_data()
     };
     row("grp2", "TForm2", {8, 8, 241, 97}, u"Colors"_s);
     row("lbl1", "grp2", {8, 19, 82, 13}, u"String grid color 1"_s);
-    row("clrbx1", "grp2", {96, 16, 137, 22}, QString());
+    row("clrbx1", "grp2", {96, 16, 137, 22}, u"clBtnShadow"_s);
     row("lbl2", "grp2", {8, 43, 82, 13}, u"String grid color 2"_s);
-    row("clrbx2", "grp2", {96, 40, 137, 22}, QString());
+    row("clrbx2", "grp2", {96, 40, 137, 22}, u"clWindow"_s);
     row("lbl4", "grp2", {8, 67, 54, 13}, u"Forms color"_s);
-    row("clrbx3", "grp2", {96, 64, 137, 22}, QString());
+    row("clrbx3", "grp2", {96, 64, 137, 22}, u"clBtnFace"_s);
     row("grp1", "TForm2", {8, 112, 241, 65}, u"Fonts"_s);
     row("lbl3", "grp1", {8, 16, 208, 13}, u"---"_s);
     row("btn1", "TForm2", {24, 144, 97, 25}, u"---"_s);

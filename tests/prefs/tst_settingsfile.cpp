@@ -1,0 +1,284 @@
+#include "Application.h"
+#include "ControlLook.h"
+#include "FontText.h"
+#include "RuntimeErrors.h"
+#include "SettingsFile.h"
+#include "StringGrid.h"
+#include "TestMain.h"
+#include "Unit2.h"
+
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+
+using namespace Qt::Literals::StringLiterals;
+
+namespace {
+
+const QString GridDefault = u"-16777208|-13|Lucida Sans Unicode|0|96|10|nnnn"_s;
+const QString FormDefault = u"-16777208|-11|Tahoma|0|96|8|nnnn"_s;
+constexpr ColorValue BtnShadow = ColorValue::system(SystemColor::BtnShadow);
+constexpr ColorValue Window = ColorValue::system(SystemColor::Window);
+constexpr ColorValue BtnFace = ColorValue::system(SystemColor::BtnFace);
+
+QByteArray readAll(const QString &path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+void writeAll(const QString &path, const QByteArray &content)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate) || file.write(content) != content.size())
+        qFatal("cannot write the settings file");
+}
+
+QString fontText(const std::optional<FontValue> &font)
+{
+    return font ? FontToText(*font) : u"(none)"_s;
+}
+
+} // namespace
+
+// The main window's part that the settings act on: a window with the grid in it,
+// the interface language name and the settings dialog.
+struct Targets
+{
+    Targets() : grid(new StringGrid(&form)) {}
+
+    SettingsTargets targets() { return {form, *grid, languageName, &dialog}; }
+
+    QWidget form;
+    StringGrid *grid;
+    QString languageName = u"unread"_s;
+    TForm2 dialog;
+};
+
+class TestSettingsFile : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void init();
+    void cleanup();
+
+    void missingFileGivesDefaults();
+    void valuesReachTheControls();
+    void colors_data();
+    void colors();
+    void unreadableFontText_data();
+    void unreadableFontText();
+    void writtenFile();
+    void writingKeepsOtherLines();
+    void writingStopsAtFirstFailure();
+    void writtenWithoutDialog();
+
+private:
+    QString settingsPath() const { return m_dir->filePath(u"SETTINGS.ini"_s); }
+
+    std::unique_ptr<QTemporaryDir> m_dir;
+};
+
+void TestSettingsFile::init()
+{
+    m_dir = std::make_unique<QTemporaryDir>();
+    Application::instance()->setProgramDirectory(m_dir->path());
+}
+
+void TestSettingsFile::cleanup()
+{
+    Application::instance()->setProgramDirectory(QString());
+    m_dir.reset();
+}
+
+void TestSettingsFile::missingFileGivesDefaults()
+{
+    Targets t;
+    SettingsFile().read(t.targets());
+    QCOMPARE(fontText(controlFont(*t.grid)), GridDefault);
+    QCOMPARE(fontText(controlFont(t.form)), FormDefault);
+    QCOMPARE(fixedColor(*t.grid), BtnShadow);
+    QCOMPARE(controlColor(*t.grid), Window);
+    QCOMPARE(controlColor(t.form), BtnFace);
+    QCOMPARE(t.languageName, u"default"_s);
+    QVERIFY(!QFile::exists(settingsPath()));
+}
+
+void TestSettingsFile::valuesReachTheControls()
+{
+    writeAll(settingsPath(), "[fonts]\n"
+                             "String_grid=255|-16|DejaVu Sans Mono|2|96|12|nyny\n"
+                             "form=-16777208|-13|DejaVu Serif|0|96|10|ynnn\n"
+                             "[Colors]\n"
+                             "String_grid_color_1=65280\n"
+                             "String_grid_color_2=-16777198\n"
+                             "Form_color=16711680\n"
+                             "[APPLICATION_LANGUAGE]\n"
+                             "name=russian.lng\n");
+    Targets t;
+    SettingsFile().read(t.targets());
+
+    const QFont gridFont = t.grid->font();
+    QCOMPARE(gridFont.family(), u"DejaVu Sans Mono"_s);
+    QCOMPARE(gridFont.pixelSize(), 16);
+    QVERIFY(gridFont.italic() && gridFont.strikeOut() && !gridFont.bold() && !gridFont.underline());
+    QCOMPARE(t.grid->palette().color(QPalette::Text), QColor(Qt::red));
+    QCOMPARE(t.form.font().family(), u"DejaVu Serif"_s);
+    QVERIFY(t.form.font().bold());
+    QCOMPARE(t.grid->fixedColor(), QColor(Qt::green));
+    QCOMPARE(t.grid->color(), systemColor(SystemColor::BtnText));
+    QCOMPARE(t.form.palette().color(QPalette::Window), QColor(Qt::blue));
+    QCOMPARE(t.languageName, u"russian.lng"_s);
+}
+
+void TestSettingsFile::colors_data()
+{
+    QTest::addColumn<QByteArray>("value");
+    QTest::addColumn<ColorValue>("expected");
+
+    QTest::newRow("decimal refused") << "255"_ba << ColorValue(255);
+    QTest::newRow("system colour refused") << "-16777208"_ba << ColorValue::system(SystemColor::WindowText);
+    QTest::newRow("0x hexadecimal refused") << "0xFF00"_ba << ColorValue(0xFF00);
+    QTest::newRow("capital 0X refused") << "0X10"_ba << ColorValue(16);
+    QTest::newRow("dollar hexadecimal refused") << "$FF0000"_ba << ColorValue(0xFF0000);
+    QTest::newRow("hexadecimal system colour refused") << "$FF00000F"_ba << BtnFace;
+    QTest::newRow("garbage read as zero") << "red"_ba << BtnShadow;
+    QTest::newRow("bare 0x read as zero") << "0x"_ba << BtnShadow;
+    QTest::newRow("trailing garbage ignored") << "12px"_ba << BtnShadow;
+    QTest::newRow("out of range wrapped") << "4294967296"_ba << BtnShadow;
+    QTest::newRow("empty value read as zero") << ""_ba << BtnShadow;
+}
+
+void TestSettingsFile::colors()
+{
+    QFETCH(QByteArray, value);
+    QFETCH(ColorValue, expected);
+
+    writeAll(settingsPath(), "[Colors]\nString_grid_color_1=" + value + "\n");
+    Targets t;
+    SettingsFile().read(t.targets());
+    QCOMPARE(fixedColor(*t.grid), expected);
+    QCOMPARE(t.grid->fixedColor(), expected.toQColor());
+}
+
+void TestSettingsFile::unreadableFontText_data()
+{
+    QTest::addColumn<QByteArray>("fonts");
+    QTest::addColumn<QString>("message");
+    QTest::addColumn<QString>("gridFont");
+    QTest::addColumn<QString>("formFont");
+
+    QTest::newRow("reading went on after a bad grid font")
+        << "String_grid=255|-16|DejaVu Sans|1|96\nForm=0|-13|DejaVu Serif|0|96|10|ynnn\n"_ba
+        << u"'' is not a valid integer value"_s << u"255|-16|DejaVu Sans|1|96|12|nnnn"_s << u"(none)"_s;
+    QTest::newRow("reading went on after a bad window font")
+        << "Form=0|-13|DejaVu Serif|x|96|10|ynnn\n"_ba << u"'x' is not a valid integer value"_s << GridDefault
+        << u"0|-13|DejaVu Serif|0|96|10|nnnn"_s;
+}
+
+void TestSettingsFile::unreadableFontText()
+{
+    QFETCH(QByteArray, fonts);
+    QFETCH(QString, message);
+    QFETCH(QString, gridFont);
+    QFETCH(QString, formFont);
+
+    writeAll(settingsPath(), "[Fonts]\n" + fonts
+                                 + "[Colors]\nString_grid_color_1=1\nString_grid_color_2=2\nForm_color=3\n"
+                                   "[APPLICATION_LANGUAGE]\nname=russian.lng\n");
+    Targets t;
+    try {
+        SettingsFile().read(t.targets());
+        QFAIL("the settings were read");
+    } catch (const ConvertError &error) {
+        QCOMPARE(error.message(), message);
+    }
+    QCOMPARE(fontText(controlFont(*t.grid)), gridFont);
+    QCOMPARE(fontText(controlFont(t.form)), formFont);
+    QVERIFY(!fixedColor(*t.grid));
+    QVERIFY(!controlColor(*t.grid));
+    QVERIFY(!controlColor(t.form));
+    QCOMPARE(t.languageName, u"unread"_s);
+}
+
+void TestSettingsFile::writtenFile()
+{
+    Targets t;
+    SettingsFile().read(t.targets());
+    FontValue gridFont = *controlFont(*t.grid);
+    gridFont.setStyle(FontStyle::Bold | FontStyle::Underline);
+    setControlFont(*t.grid, gridFont);
+    setFixedColor(*t.grid, ColorValue(0xC0DCC0));
+    setControlColor(t.form, ColorValue::system(SystemColor::Highlight));
+    t.dialog.cbb1->setEditText(u"english.lng"_s);
+
+    SettingsFile().write(t.targets());
+    QCOMPARE(readAll(settingsPath()), "[Fonts]\n"
+                                      "String_grid=-16777208|-13|Lucida Sans Unicode|0|96|10|ynyn\n"
+                                      "Form=-16777208|-11|Tahoma|0|96|8|nnnn\n"
+                                      "[Colors]\n"
+                                      "String_grid_color_1=12639424\n"
+                                      "String_grid_color_2=-16777211\n"
+                                      "Form_color=-16777203\n"
+                                      "[APPLICATION_LANGUAGE]\n"
+                                      "name=english.lng\n"_ba);
+}
+
+void TestSettingsFile::writingKeepsOtherLines()
+{
+    writeAll(settingsPath(), "; KORVEX\r\n"
+                             "[Colors]\r\n"
+                             "Form_color = $FF\r\n"
+                             "Extra=1\r\n"
+                             "\r\n"
+                             "[Fonts]\r\n"
+                             "form=\r\n");
+    Targets t;
+    SettingsFile().read(t.targets());
+    QCOMPARE(fontText(controlFont(t.form)), FormDefault);
+    SettingsFile().write(t.targets());
+    QCOMPARE(readAll(settingsPath()), "; KORVEX\r\n"
+                                      "[Colors]\r\n"
+                                      "Form_color=255\r\n"
+                                      "Extra=1\r\n"
+                                      "String_grid_color_1=-16777200\r\n"
+                                      "String_grid_color_2=-16777211\r\n"
+                                      "\r\n"
+                                      "[Fonts]\r\n"
+                                      "form=-16777208|-11|Tahoma|0|96|8|nnnn\r\n"
+                                      "String_grid=-16777208|-13|Lucida Sans Unicode|0|96|10|nnnn\r\n"
+                                      "[APPLICATION_LANGUAGE]\r\n"
+                                      "name=Select application language\r\n"_ba);
+}
+
+void TestSettingsFile::writingStopsAtFirstFailure()
+{
+    // Tests may run as root, whom no permission stops: a directory below a regular
+    // file cannot be written by anyone.
+    writeAll(m_dir->filePath(u"plain"_s), "x");
+    const QString directory = m_dir->filePath(u"plain/program"_s);
+    Application::instance()->setProgramDirectory(directory);
+    Targets t;
+    SettingsFile().read(t.targets());
+    try {
+        SettingsFile().write(t.targets());
+        QFAIL("the settings were written");
+    } catch (const IniWriteError &error) {
+        QCOMPARE(error.message(), u"Unable to write to "_s + QDir::toNativeSeparators(directory + u"/SETTINGS.ini"_s));
+    }
+}
+
+void TestSettingsFile::writtenWithoutDialog()
+{
+    writeAll(settingsPath(), "[APPLICATION_LANGUAGE]\nname=missing.lng\n");
+    Targets t;
+    SettingsTargets targets = t.targets();
+    targets.dialog = nullptr;
+    SettingsFile().read(targets);
+    SettingsFile().write(targets);
+    QVERIFY(readAll(settingsPath()).startsWith("[APPLICATION_LANGUAGE]\nname=missing.lng\n[Fonts]\n"));
+}
+
+KORVEX_TEST_MAIN(TestSettingsFile)
+#include "tst_settingsfile.moc"
