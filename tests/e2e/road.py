@@ -1,0 +1,285 @@
+#!/usr/bin/python3
+"""The whole road of a translator, in a real X server, with real input events.
+
+Starts Xvfb and the built korvex in a temporary directory, chooses a copy of the
+sample pack in the real folder dialog, picks and opens the Russian language, types
+into the grid (also past a slot, which must be refused), inserts line breaks, searches
+and steps to a hit, saves twice (answering the overwrite question), edits once more and
+closes, answering the unsaved-changes question. Then it reads the saved file with a
+reader of its own and compares every text. A screenshot of the main window with the
+language open is kept beside the test as road.png.
+
+Usage: road.py KORVEX_EXECUTABLE SAMPLE_PACK_DIRECTORY ARTEFACT_DIRECTORY
+"""
+
+import os
+import shutil
+import struct
+import subprocess
+import sys
+import tempfile
+import time
+import zlib
+
+from Xlib import X, Xatom, display, protocol
+
+CAPTION = "KORVEX v1.0 - mobile language pack editor"
+TIMEOUT = 20.0
+
+# Positions in the main window's client area, from its layout.
+GRID = (17, 145)  # top left of the grid's cells, inside its frame
+TEXT_COLUMN_X = GRID[0] + 65 + 65 + 60
+BUTTONS = {
+    "btn1": (8 + 464 + 76, 8 + 16 + 10),    # select directory
+    "cbb1": (8 + 112 + 150, 8 + 48 + 10),   # language box, its text
+    "btn2": (8 + 464 + 36, 8 + 48 + 10),    # OPEN
+    "btn3": (8 + 544 + 36, 8 + 48 + 10),    # SAVE
+    "btn4": (8 + 8 + 112, 96 + 16 + 12),    # line break
+    "tntdt1": (8 + 240 + 8 + 100, 96 + 8 + 14 + 10),  # search box
+    "btn6": (8 + 240 + 280 + 24, 96 + 8 + 14 + 10),   # next hit
+}
+
+
+def row_centre(row):
+    """Row 0 and rows from 2 on are 20 pixels high, the first string's row 18."""
+    if row == 1:
+        return GRID[1] + 20 + 9
+    return GRID[1] + 20 + 18 + (row - 2) * 20 + 10
+
+
+def read_pack(directory, language):
+    """The texts of a language file, read with this test's own reader."""
+    with open(os.path.join(directory, "HeaderInfo.bin"), "rb") as f:
+        index = f.read()
+    count = struct.unpack_from("<i", index, 24)[0] // 4
+    offsets = struct.unpack_from("<%di" % count, index, 36)
+    with open(language, "rb") as f:
+        content = zlib.decompress(f.read())
+    assert content[:12] == b"PDKMLFS v1.0" and content[12:32] == b"\0" * 20, "bad header"
+    texts, position, previous = [], 32, 0
+    for offset in offsets:
+        length = (offset - previous) // 2
+        previous = offset
+        units = content[position:position + 2 * length]
+        position += 2 * length
+        text = units.decode("utf-16-le")
+        texts.append(text.rstrip("\0"))
+    assert content[position:] == b"ENDOFFILE\0", "bad trailer"
+    return texts
+
+
+def write_png(path, width, height, bgrx):
+    rows = b"".join(b"\0" + bytes(
+        c for i in range(width) for c in (bgrx[4 * (y * width + i) + 2], bgrx[4 * (y * width + i) + 1],
+                                          bgrx[4 * (y * width + i)]))
+        for y in range(height))
+
+    def chunk(kind, data):
+        return struct.pack(">I", len(data)) + kind + data + struct.pack(">I", zlib.crc32(kind + data))
+
+    with open(path, "wb") as f:
+        f.write(b"\x89PNG\r\n\x1a\n" + chunk(b"IHDR", struct.pack(">IIBBBBB", width, height, 8, 2, 0, 0, 0))
+                + chunk(b"IDAT", zlib.compress(rows, 6)) + chunk(b"IEND", b""))
+
+
+class Road:
+    def __init__(self, executable, sample, artefacts):
+        self.work = tempfile.mkdtemp(prefix="korvex-road-")
+        self.artefacts = artefacts
+        self.program = os.path.join(self.work, "program")
+        self.pack = os.path.join(self.work, "pack")
+        os.makedirs(self.program)
+        shutil.copy(executable, self.program)
+        shutil.copytree(sample, self.pack)
+        self.environment = dict(os.environ, HOME=self.work, XDG_RUNTIME_DIR=self.work,
+                                XDG_CONFIG_HOME=os.path.join(self.work, "config"),
+                                XDG_CACHE_HOME=os.path.join(self.work, "cache"))
+        self.environment.pop("QT_QPA_PLATFORM", None)
+        self.server = None
+        self.editor = None
+
+    def start(self):
+        read_end, write_end = os.pipe()
+        self.server = subprocess.Popen(
+            ["Xvfb", "-displayfd", str(write_end), "-screen", "0", "1280x1024x24", "-nolisten", "tcp", "-noreset"],
+            pass_fds=(write_end,), stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+        os.close(write_end)
+        with os.fdopen(read_end) as f:
+            number = f.readline().strip()
+        self.environment["DISPLAY"] = ":" + number
+        self.x = display.Display(":" + number)
+        self.editor = subprocess.Popen([os.path.join(self.program, "korvex")], cwd=self.program,
+                                       env=self.environment)
+        self.window = self.wait_for_window(CAPTION)
+
+    def stop(self):
+        if self.editor and self.editor.poll() is None:
+            self.editor.kill()
+            self.editor.wait()
+        if self.server:
+            self.server.terminate()
+            self.server.wait()
+        shutil.rmtree(self.work, ignore_errors=True)
+
+    def xdotool(self, *arguments):
+        subprocess.run(["xdotool"] + list(arguments), env=self.environment, check=True, timeout=TIMEOUT)
+
+    def windows_named(self, name):
+        found = []
+        pending = [self.x.screen().root]
+        while pending:
+            window = pending.pop()
+            try:
+                if window.get_wm_name() == name and window.get_attributes().map_state == X.IsViewable:
+                    found.append(window)
+                pending.extend(window.query_tree().children)
+            except Exception:
+                pass
+        return found
+
+    def wait_for_window(self, name):
+        deadline = time.monotonic() + TIMEOUT
+        while time.monotonic() < deadline:
+            found = self.windows_named(name)
+            if found:
+                time.sleep(0.3)  # let it take its focus and paint
+                return found[0]
+            time.sleep(0.1)
+        raise AssertionError("no window named %r appeared" % name)
+
+    def wait_for_title(self, title):
+        """The application title, which the main window carries as its icon name."""
+        deadline = time.monotonic() + TIMEOUT
+        atom = self.x.intern_atom("_NET_WM_ICON_NAME")
+        utf8 = self.x.intern_atom("UTF8_STRING")
+        shown = None
+        while time.monotonic() < deadline:
+            value = self.window.get_full_property(atom, utf8)
+            shown = value.value.decode("utf-8") if value else None
+            if shown == title:
+                return
+            time.sleep(0.1)
+        raise AssertionError("application title %r, not %r" % (shown, title))
+
+    def click(self, point):
+        origin = self.window.translate_coords(self.x.screen().root, 0, 0)
+        x, y = point[0] - origin.x, point[1] - origin.y
+        self.xdotool("mousemove", "--sync", str(x), str(y), "click", "1")
+        time.sleep(0.2)
+
+    def type(self, text):
+        self.xdotool("type", "--delay", "40", text)
+        time.sleep(0.2)
+
+    def key(self, *keys):
+        self.xdotool("key", "--delay", "40", *keys)
+        time.sleep(0.2)
+
+    def edit_row(self, row, text=None, keys=()):
+        self.click((TEXT_COLUMN_X, row_centre(row)))
+        self.key("End")
+        if text:
+            self.type(text)
+        if keys:
+            self.key(*keys)
+
+    def request_close(self):
+        """What the title bar's close button sends."""
+        protocols = self.x.intern_atom("WM_PROTOCOLS")
+        delete = self.x.intern_atom("WM_DELETE_WINDOW")
+        event = protocol.event.ClientMessage(window=self.window, client_type=protocols,
+                                             data=(32, [delete, X.CurrentTime, 0, 0, 0]))
+        self.window.send_event(event, event_mask=X.NoEventMask)
+        self.x.flush()
+
+    def screenshot(self, name):
+        geometry = self.window.get_geometry()
+        image = self.window.get_image(0, 0, geometry.width, geometry.height, X.ZPixmap, 0xFFFFFFFF)
+        os.makedirs(self.artefacts, exist_ok=True)
+        write_png(os.path.join(self.artefacts, name), geometry.width, geometry.height, image.data)
+
+    def run(self):
+        self.start()
+        geometry = self.window.get_geometry()
+        assert (geometry.width, geometry.height) == (786, 641), "client area %dx%d" % (geometry.width,
+                                                                                       geometry.height)
+        self.wait_for_title("KORVEX v1.0")
+        time.sleep(0.5)  # the interface texts arrive about 200 ms after the start
+
+        self.click(BUTTONS["btn1"])
+        self.wait_for_window("Select directory with languages...")
+        self.type(self.pack)
+        self.key("Return")
+        time.sleep(0.5)
+        assert os.path.isdir(os.path.join(self.pack, "SAVED_LANGUAGES")), "save folder not made"
+
+        self.click(BUTTONS["cbb1"])
+        self.key("ctrl+a")
+        self.type("ru.gz")
+        self.click(BUTTONS["btn2"])
+        self.wait_for_title("ru.gz")
+        original = read_pack(self.pack, os.path.join(self.pack, "ru.gz"))
+        expected = list(original)
+        time.sleep(0.3)
+        self.screenshot("road.png")
+
+        # "Нет" fills its slot of 3: the character is refused.
+        self.edit_row(13, "x")
+        # "Да" in a slot of 9: seven more fit, the last two are refused.
+        self.edit_row(12, "!!!!!!!!!")
+        expected[11] = "Да!!!!!!!"
+        self.wait_for_title("* ru.gz")
+        # A line break at the end of "Назад".
+        self.edit_row(14)
+        self.click(BUTTONS["btn4"])
+        expected[13] = "Назад\n"
+
+        # "PIN" is found in rows 19, 20 and more; Next steps to row 20, which the
+        # line-break button then acts on.
+        self.click(BUTTONS["tntdt1"])
+        self.type("PIN")
+        self.click(BUTTONS["btn6"])
+        self.click(BUTTONS["btn4"])
+        expected[19] += "\n"
+
+        saved = os.path.join(self.pack, "SAVED_LANGUAGES", "ru.gz")
+        self.click(BUTTONS["btn3"])
+        self.wait_for_title("***SAVED***")
+        assert read_pack(self.pack, saved) == expected, "first save"
+
+        self.edit_row(3, "+")
+        expected[2] += "+"
+        self.click(BUTTONS["btn3"])
+        self.wait_for_window("Overwrite?")
+        self.key("y")
+        self.wait_for_title("***SAVED***")
+        assert read_pack(self.pack, saved) == expected, "second save"
+
+        self.edit_row(5, "#")
+        expected[4] += "#"
+        self.request_close()
+        self.wait_for_window("File not saved!")
+        self.key("y")
+        self.wait_for_window("Overwrite?")
+        self.key("y")
+        self.editor.wait(timeout=TIMEOUT)
+
+        texts = read_pack(self.pack, saved)
+        for row, (got, want) in enumerate(zip(texts, expected), start=1):
+            assert got == want, "row %d: %r, expected %r" % (row, got, want)
+        assert len(texts) == len(expected)
+        assert read_pack(self.pack, os.path.join(self.pack, "ru.gz")) == original, "original changed"
+        assert os.path.isfile(os.path.join(self.program, "SETTINGS.ini")), "settings not written on closing"
+
+
+def main():
+    road = Road(*sys.argv[1:4])
+    try:
+        road.run()
+    finally:
+        road.stop()
+    print("1 passed, 0 failed")
+
+
+if __name__ == "__main__":
+    main()
