@@ -71,6 +71,9 @@ TForm1::TForm1(SettingsStore &settings, QWidget *parent)
     connect(cbb1, &QComboBox::activated, this, &TForm1::cbb1Change);
     connect(btn2, &QPushButton::clicked, this, &TForm1::btn2Click);
     connect(btn3, &QPushButton::clicked, this, &TForm1::btn3Click);
+    connect(btn4, &QPushButton::clicked, this, &TForm1::btn4Click);
+    connect(tntstrngrd1, &StringGrid::keyPress, this, &TForm1::tntstrngrd1KeyPress);
+    connect(tntstrngrd1, &StringGrid::textEdited, this, &TForm1::tntstrngrd1SetEditText);
     connect(btn5, &QPushButton::clicked, this, &TForm1::btn5Click);
     connect(lbl3, &ClickableLabel::clicked, this, &TForm1::lbl3Click);
     tntdt1->installEventFilter(this);

@@ -49,12 +49,19 @@ public slots:
     void cbb1Change();
     void btn2Click();
     void btn3Click();
+    void btn4Click();
     void btn5Click();
     void lbl3Click();
     void tntdt1MouseDown();
     void tntdt1Change();
     void btn6Click();
     void btn7Click();
+    // Refuses, with the tone, every character but backspace once the current text
+    // fills its slot; marks the work as modified either way.
+    void tntstrngrd1KeyPress(char32_t &Key);
+    // Any change the user makes in the grid's editor marks the work as modified, also
+    // one that no character key made (Delete, the editor's context menu).
+    void tntstrngrd1SetEditText(int ACol, int ARow, const QString &Value);
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
@@ -91,3 +98,7 @@ extern QString STR1, STR2, STR3, STR4, STR5, STR6, STR7, STR8, STR9, STR10, STR1
 // Puts the shared state back as a fresh program starts with it; the tests begin
 // every case from there.
 void ResetModuleState();
+
+// Sounds a tone of `Frequency` hertz for `Duration` milliseconds and returns when it
+// has finished; 18 Hz or less sounds nothing.
+void Sound(quint32 Frequency, quint32 Duration);

@@ -5,9 +5,11 @@
 #include <QColor>
 #include <QTableView>
 
-// The Unicode string grid: a view over its own StringGridModel. Row 0 and
-// columns 0 and 1 are the fixed cells, drawn in the fixed colour; the others are
-// drawn in the grid colour. A new grid has 2 rows and 3 columns.
+// The Unicode string grid: a view over its own StringGridModel with 3 columns, of
+// which 0 and 1 are fixed, and a fixed row 0 that stays in view as its header. The
+// fixed cells are drawn in the fixed colour, the others in the grid colour. The
+// in-place editor is always open on the current cell, which is always in the text
+// column; Tab moves it to the next row. A new grid has 2 rows.
 class StringGrid : public QTableView
 {
     Q_OBJECT
@@ -18,14 +20,38 @@ public:
     StringGridModel &table() { return m_model; }
     const StringGridModel &table() const { return m_model; }
 
-    bool isFixedCell(const QModelIndex &index) const;
+    // The current cell; -1 for both while the grid has no row to edit.
+    int Col() const { return currentIndex().column(); }
+    int Row() const { return currentIndex().row(); }
 
     QColor fixedColor() const { return m_fixedColor; }
     void setFixedColor(const QColor &color);
     QColor color() const;
     void setColor(const QColor &color);
 
+    // What the editor does with each change the user makes: the cell takes it.
+    void takeEditedText(int column, int row, const QString &text);
+
+signals:
+    // Every character typed into the grid or its editor, once, before it is
+    // inserted; setting `key` to 0 discards it. A tab arrives once the grid has
+    // moved to the next cell.
+    void keyPress(char32_t &key);
+    // The user changed the text of a cell in the editor.
+    void textEdited(int column, int row, const QString &text);
+
+protected:
+    QModelIndex moveCursor(CursorAction cursorAction, Qt::KeyboardModifiers modifiers) override;
+    void currentChanged(const QModelIndex &current, const QModelIndex &previous) override;
+    void keyPressEvent(QKeyEvent *event) override;
+
 private:
+    void beforeReset();
+    void afterReset();
+    void openEditor(const QModelIndex &index, bool focus);
+    bool editorHasFocus() const;
+
     StringGridModel m_model;
     QColor m_fixedColor;
+    int m_rowBeforeReset = StringGridModel::FixedRowCount;
 };

@@ -11,8 +11,7 @@ const QString &StringGridModel::cell(int column, int row) const
 void StringGridModel::setCell(int column, int row, const QString &text)
 {
     m_cells.setCell(column, row, text);
-    const QModelIndex changed = index(row, column);
-    emit dataChanged(changed, changed, {Qt::DisplayRole, Qt::EditRole});
+    announceChange(column, row, row);
 }
 
 void StringGridModel::replaceAll(int rowCount, std::array<Column, ColumnCount> columns)
@@ -28,7 +27,14 @@ void StringGridModel::replaceCells(int column, int firstRow, Column cells)
         return;
     const int lastRow = firstRow + static_cast<int>(cells.size()) - 1;
     m_cells.replaceCells(column, firstRow, std::move(cells));
+    announceChange(column, firstRow, lastRow);
+}
+
+void StringGridModel::announceChange(int column, int firstRow, int lastRow)
+{
     emit dataChanged(index(firstRow, column), index(lastRow, column), {Qt::DisplayRole, Qt::EditRole});
+    if (firstRow < FixedRowCount)
+        emit headerDataChanged(Qt::Horizontal, column, column);
 }
 
 int StringGridModel::rowCount(const QModelIndex &parent) const
@@ -46,4 +52,28 @@ QVariant StringGridModel::data(const QModelIndex &index, int role) const
     if (!index.isValid() || (role != Qt::DisplayRole && role != Qt::EditRole))
         return {};
     return cell(index.column(), index.row());
+}
+
+bool StringGridModel::setData(const QModelIndex &index, const QVariant &value, int role)
+{
+    if (!index.isValid() || role != Qt::EditRole || !(flags(index) & Qt::ItemIsEditable))
+        return false;
+    setCell(index.column(), index.row(), value.toString());
+    return true;
+}
+
+QVariant StringGridModel::headerData(int section, Qt::Orientation orientation, int role) const
+{
+    if (orientation != Qt::Horizontal || role != Qt::DisplayRole || section < 0 || section >= ColumnCount)
+        return QAbstractTableModel::headerData(section, orientation, role);
+    return cell(section, 0);
+}
+
+Qt::ItemFlags StringGridModel::flags(const QModelIndex &index) const
+{
+    if (!index.isValid())
+        return Qt::NoItemFlags;
+    if (isFixed(index.column(), index.row()))
+        return Qt::ItemNeverHasChildren;
+    return Qt::ItemIsEnabled | Qt::ItemIsSelectable | Qt::ItemIsEditable | Qt::ItemNeverHasChildren;
 }

@@ -6,12 +6,17 @@
 
 // The cells of the string grid, kept column by column, one text per cell. This is
 // the only copy of the open language; the formats reach it as a StringTable, and
-// their bulk changes reach the view as one model change each.
+// their bulk changes reach the view as one model change each. Row 0 and columns 0
+// and 1 are the fixed cells: neither editable nor selectable. Row 0 is also the
+// horizontal header, which keeps it in view.
 class StringGridModel : public QAbstractTableModel, public StringTable
 {
     Q_OBJECT
 
 public:
+    static constexpr int FixedRowCount = 1;
+    static constexpr int FixedColumnCount = 2;
+
     explicit StringGridModel(QObject *parent = nullptr);
 
     int rowCount() const override { return m_cells.rowCount(); }
@@ -24,7 +29,14 @@ public:
     int rowCount(const QModelIndex &parent) const override;
     int columnCount(const QModelIndex &parent = QModelIndex()) const override;
     QVariant data(const QModelIndex &index, int role = Qt::DisplayRole) const override;
+    bool setData(const QModelIndex &index, const QVariant &value, int role = Qt::EditRole) override;
+    QVariant headerData(int section, Qt::Orientation orientation, int role = Qt::DisplayRole) const override;
+    Qt::ItemFlags flags(const QModelIndex &index) const override;
+
+    static bool isFixed(int column, int row) { return row < FixedRowCount || column < FixedColumnCount; }
 
 private:
+    void announceChange(int column, int firstRow, int lastRow);
+
     MemoryStringTable m_cells;
 };

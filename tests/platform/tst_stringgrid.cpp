@@ -1,12 +1,68 @@
 #include "RuntimeErrors.h"
 #include "StringGrid.h"
 #include "TestMain.h"
+#include "TypedCharacter.h"
 
 #include <QAbstractItemModelTester>
+#include <QClipboard>
 #include <QHeaderView>
+#include <QInputMethodEvent>
+#include <QKeyEvent>
+#include <QLineEdit>
+#include <QScrollBar>
 #include <QSignalSpy>
 
+#include <memory>
+#include <optional>
+
 using namespace Qt::Literals::StringLiterals;
+
+namespace {
+
+// A shown, active grid of `rows` rows whose slot lengths are all 9, with every
+// character its key hook sees recorded along with the row current at that moment.
+class KeyedGrid
+{
+public:
+    explicit KeyedGrid(int rows)
+    {
+        grid.resize(760, 300);
+        StringTable::Column numbers(rows), lengths(rows, u"9"_s);
+        for (int row = 1; row < rows; ++row)
+            numbers[row] = QString::number(row);
+        grid.table().replaceAll(rows, {numbers, lengths, {}});
+        QObject::connect(&grid, &StringGrid::keyPress, [this](char32_t &key) {
+            keys.append(key);
+            rowsAtKey.append(grid.Row());
+            if (discard)
+                key = 0;
+        });
+        grid.show();
+        grid.activateWindow();
+    }
+
+    QLineEdit *editor() const { return qobject_cast<QLineEdit *>(grid.indexWidget(grid.currentIndex())); }
+    QString text(int row) const { return grid.table().cell(StringTable::TextColumn, row); }
+    void setCurrentRow(int row) { grid.setCurrentIndex(grid.model()->index(row, StringTable::TextColumn)); }
+
+    StringGrid grid;
+    QList<char32_t> keys;
+    QList<int> rowsAtKey;
+    bool discard = false;
+};
+
+// Sends the key as the desktop does: to whichever widget has the focus.
+void press(Qt::Key key, Qt::KeyboardModifiers modifiers = Qt::NoModifier, const QString &text = QString())
+{
+    QWidget *target = QApplication::focusWidget();
+    QVERIFY(target);
+    if (text.isNull())
+        QTest::keyClick(target, key, modifiers);
+    else
+        QTest::sendKeyEvent(QTest::Click, target, key, text, modifiers);
+}
+
+} // namespace
 
 class TestStringGrid : public QObject
 {
@@ -19,6 +75,22 @@ private slots:
     void replaceCellsPastLastRowChangesNothing();
     void designState();
     void fixedCellsDrawnInFixedColour();
+    void editorTakesTheGridsFontAndColour();
+    void headerRowStaysInViewWithRowZero();
+    void columnsResizedOnTheHeaderRow();
+    void layoutAndCurrentRowSurviveReset();
+    void typedCharacter_data();
+    void typedCharacter();
+    void everyCharacterPassesTheHookOnce_data();
+    void everyCharacterPassesTheHookOnce();
+    void discardedCharacterIsNotInserted_data();
+    void discardedCharacterIsNotInserted();
+    void keysThatTypeNothingSkipTheHook();
+    void inputMethodTextPassesTheHookPerCharacter_data();
+    void inputMethodTextPassesTheHookPerCharacter();
+    void editorAndTableAreOneCopy();
+    void tabRunsThroughTheRows();
+    void currentCellStaysInTheTextColumn();
 };
 
 void TestStringGrid::modelStaysConsistent()
@@ -84,13 +156,27 @@ void TestStringGrid::designState()
     QCOMPARE(grid.columnWidth(0), 65);
     QCOMPARE(grid.columnWidth(1), 65);
     QCOMPARE(grid.columnWidth(2), 599);
-    QCOMPARE(grid.rowHeight(0), 20);
+    QCOMPARE(grid.horizontalHeader()->height(), 20);
     QCOMPARE(grid.rowHeight(1), 18);
+    QCOMPARE(grid.verticalHeader()->defaultSectionSize(), 20);
+    QVERIFY(grid.showGrid());
     QCOMPARE(grid.font().family(), u"Lucida Sans Unicode"_s);
     QCOMPARE(grid.font().pixelSize(), 13);
     QCOMPARE(grid.horizontalScrollBarPolicy(), Qt::ScrollBarAlwaysOff);
+    QCOMPARE(grid.verticalScrollBarPolicy(), Qt::ScrollBarAsNeeded);
+    QVERIFY(grid.tabKeyNavigation());
     QCOMPARE(grid.fixedColor(), QGuiApplication::palette().color(QPalette::Dark));
     QCOMPARE(grid.color(), QGuiApplication::palette().color(QPalette::Base));
+
+    QCOMPARE(grid.Col(), 2);
+    QCOMPARE(grid.Row(), 1);
+    QVERIFY(qobject_cast<QLineEdit *>(grid.indexWidget(grid.currentIndex())));
+    const QAbstractItemModel &model = *grid.model();
+    const Qt::ItemFlags fixedUse = Qt::ItemIsEditable | Qt::ItemIsSelectable | Qt::ItemIsEnabled;
+    QCOMPARE(model.flags(model.index(0, 2)) & fixedUse, Qt::ItemFlags());
+    QCOMPARE(model.flags(model.index(1, 0)) & fixedUse, Qt::ItemFlags());
+    QCOMPARE(model.flags(model.index(1, 1)) & fixedUse, Qt::ItemFlags());
+    QCOMPARE(model.flags(model.index(1, 2)) & fixedUse, fixedUse);
 }
 
 void TestStringGrid::fixedCellsDrawnInFixedColour()
@@ -106,11 +192,328 @@ void TestStringGrid::fixedCellsDrawnInFixedColour()
         const QRect cell = grid.visualRect(grid.model()->index(row, column));
         return image.pixelColor(cell.center() * image.devicePixelRatio());
     };
-    QCOMPARE(colourAt(0, 2), QColor(0x10, 0x20, 0x30));
+    const QImage header = grid.horizontalHeader()->viewport()->grab().toImage();
+    const QPoint headerCell(grid.columnViewportPosition(2) + 40, grid.horizontalHeader()->height() / 2);
+    QCOMPARE(header.pixelColor(headerCell * header.devicePixelRatio()), QColor(0x10, 0x20, 0x30));
     QCOMPARE(colourAt(1, 0), QColor(0x10, 0x20, 0x30));
     QCOMPARE(colourAt(2, 1), QColor(0x10, 0x20, 0x30));
     QCOMPARE(colourAt(1, 2), QColor(0xF0, 0xE0, 0xD0));
     QCOMPARE(colourAt(2, 2), QColor(0xF0, 0xE0, 0xD0));
+}
+
+// The settings set the grid's font and colour; the editor must show them too.
+void TestStringGrid::editorTakesTheGridsFontAndColour()
+{
+    StringGrid grid;
+    QFont font(u"DejaVu Serif"_s);
+    font.setPixelSize(17);
+    grid.setFont(font);
+    grid.setColor(QColor(0xF0, 0xE0, 0xD0));
+    QWidget *editor = grid.indexWidget(grid.currentIndex());
+    QVERIFY(editor);
+    QCOMPARE(editor->font().family(), u"DejaVu Serif"_s);
+    QCOMPARE(editor->font().pixelSize(), 17);
+    QCOMPARE(editor->palette().color(QPalette::Base), QColor(0xF0, 0xE0, 0xD0));
+    QCOMPARE(grid.horizontalHeader()->font().pixelSize(), 17);
+}
+
+// Row 0 is the header that stays above the rows however far they scroll.
+void TestStringGrid::headerRowStaysInViewWithRowZero()
+{
+    StringGrid grid;
+    grid.resize(760, 200);
+    grid.table().replaceAll(1000, {StringTable::Column{u" ITEM #"_s}, StringTable::Column{u"max len"_s},
+                                   StringTable::Column{u" STRING"_s}});
+    grid.show();
+    QVERIFY(grid.isRowHidden(0));
+    grid.verticalScrollBar()->setValue(grid.verticalScrollBar()->maximum());
+    QVERIFY(grid.horizontalHeader()->isVisible());
+    QCOMPARE(grid.model()->headerData(1, Qt::Horizontal).toString(), u"max len"_s);
+
+    QSignalSpy headerChanges(grid.model(), &QAbstractItemModel::headerDataChanged);
+    grid.table().setCell(StringTable::TextColumn, 0, u"TEXT"_s);
+    QCOMPARE(headerChanges.size(), 1);
+    QCOMPARE(grid.model()->headerData(2, Qt::Horizontal).toString(), u"TEXT"_s);
+}
+
+void TestStringGrid::columnsResizedOnTheHeaderRow()
+{
+    StringGrid grid;
+    grid.resize(760, 200);
+    grid.show();
+    QWidget *header = grid.horizontalHeader()->viewport();
+    const int y = grid.horizontalHeader()->height() / 2;
+    const auto mouse = [&](QEvent::Type type, int x, Qt::MouseButtons buttons) {
+        const QPointF position(x, y);
+        QMouseEvent event(type, position, header->mapToGlobal(position), Qt::LeftButton, buttons, Qt::NoModifier);
+        QApplication::sendEvent(header, &event);
+    };
+    const int edge = grid.columnViewportPosition(1) + grid.columnWidth(1) - 1;
+    mouse(QEvent::MouseButtonPress, edge, Qt::LeftButton);
+    mouse(QEvent::MouseMove, edge + 40, Qt::LeftButton);
+    mouse(QEvent::MouseButtonRelease, edge + 40, Qt::NoButton);
+    QCOMPARE(grid.columnWidth(1), 105);
+    QCOMPARE(grid.columnWidth(0), 65);
+}
+
+// Laying out a new index file resets the model: the user's column widths, the row
+// heights and the current row must not go with it.
+void TestStringGrid::layoutAndCurrentRowSurviveReset()
+{
+    StringGrid grid;
+    grid.resize(760, 200);
+    grid.show();
+    grid.table().replaceAll(10, {});
+    grid.setColumnWidth(2, 300);
+    grid.setCurrentIndex(grid.model()->index(7, 2));
+
+    grid.table().replaceAll(10, {});
+    QCOMPARE(grid.columnWidth(2), 300);
+    QCOMPARE(grid.rowHeight(1), 18);
+    QVERIFY(grid.isRowHidden(0));
+    QCOMPARE(grid.Row(), 7);
+    QVERIFY(grid.indexWidget(grid.currentIndex()));
+
+    grid.table().replaceAll(5, {});
+    QCOMPARE(grid.Row(), 4);
+    QCOMPARE(grid.Col(), 2);
+    QVERIFY(grid.indexWidget(grid.currentIndex()));
+}
+
+void TestStringGrid::typedCharacter_data()
+{
+    QTest::addColumn<int>("key");
+    QTest::addColumn<Qt::KeyboardModifiers>("modifiers");
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<int>("character");
+
+    const auto row = [](const char *name, int key, Qt::KeyboardModifiers modifiers, const QString &text,
+                        int character) { QTest::newRow(name) << key << modifiers << text << character; };
+    row("letter", Qt::Key_A, Qt::NoModifier, u"a"_s, 'a');
+    row("capital", Qt::Key_A, Qt::ShiftModifier, u"A"_s, 'A');
+    row("Ctrl+C synthesised with its letter", Qt::Key_C, Qt::ControlModifier, u"c"_s, 3);
+    row("Ctrl+C from an X server", Qt::Key_C, Qt::ControlModifier, u"\x03"_s, 3);
+    row("Ctrl+X", Qt::Key_X, Qt::ControlModifier, u"x"_s, 24);
+    row("Ctrl+V", Qt::Key_V, Qt::ControlModifier, u"v"_s, 22);
+    row("Ctrl+Shift+Z", Qt::Key_Z, Qt::ControlModifier | Qt::ShiftModifier, u"Z"_s, 26);
+    row("AltGr letter types its character", Qt::Key_Q, Qt::ControlModifier | Qt::AltModifier, u"@"_s, '@');
+    row("Backspace", Qt::Key_Backspace, Qt::NoModifier, u"\b"_s, 8);
+    row("Tab", Qt::Key_Tab, Qt::NoModifier, QString(), 9);
+    row("Shift+Tab", Qt::Key_Backtab, Qt::ShiftModifier, QString(), 9);
+    row("Return", Qt::Key_Return, Qt::NoModifier, u"\r"_s, 13);
+    row("keypad Enter", Qt::Key_Enter, Qt::KeypadModifier, u"\r"_s, 13);
+    row("Escape", Qt::Key_Escape, Qt::NoModifier, u"\x1b"_s, 27);
+    row("beyond the BMP", 0, Qt::NoModifier, u"\U0001F600"_s, 0x1F600);
+    row("Delete types nothing though X gives it text", Qt::Key_Delete, Qt::NoModifier, u"\x7f"_s, -1);
+    row("arrow types nothing", Qt::Key_Left, Qt::NoModifier, QString(), -1);
+    row("Shift alone types nothing", Qt::Key_Shift, Qt::ShiftModifier, QString(), -1);
+}
+
+void TestStringGrid::typedCharacter()
+{
+    QFETCH(int, key);
+    QFETCH(Qt::KeyboardModifiers, modifiers);
+    QFETCH(QString, text);
+    QFETCH(int, character);
+    const std::optional<char32_t> typed = ::typedCharacter(QKeyEvent(QEvent::KeyPress, key, modifiers, text));
+    QCOMPARE(typed ? int(*typed) : -1, character);
+}
+
+void TestStringGrid::everyCharacterPassesTheHookOnce_data()
+{
+    QTest::addColumn<bool>("gridHasFocus");
+    QTest::addColumn<int>("key");
+    QTest::addColumn<Qt::KeyboardModifiers>("modifiers");
+    QTest::addColumn<QString>("keyText");
+    QTest::addColumn<int>("character");
+    QTest::addColumn<QString>("textAfter");
+    QTest::addColumn<int>("rowAtKey");
+
+    const QString none;
+    for (const bool gridHasFocus : {false, true}) {
+        const auto row = [&](const char *name, int key, Qt::KeyboardModifiers modifiers, const QString &keyText,
+                             int character, const QString &textAfter, int rowAtKey) {
+            QTest::addRow("%s, %s", gridHasFocus ? "grid" : "editor", name)
+                << gridHasFocus << key << modifiers << keyText << character << textAfter << rowAtKey;
+        };
+        row("letter inserted once", Qt::Key_X, Qt::NoModifier, u"x"_s, 'x', u"abx"_s, 1);
+        row("beyond the BMP inserted whole", 0, Qt::NoModifier, u"\U0001F600"_s, 0x1F600, u"ab\U0001F600"_s, 1);
+        row("Backspace", Qt::Key_Backspace, Qt::NoModifier, none, 8, u"a"_s, 1);
+        row("Enter leaves the text", Qt::Key_Return, Qt::NoModifier, none, 13, u"ab"_s, 1);
+        row("Escape leaves the text", Qt::Key_Escape, Qt::NoModifier, none, 27, u"ab"_s, 1);
+        row("Ctrl+C", Qt::Key_C, Qt::ControlModifier, none, 3, u"ab"_s, 1);
+        row("Ctrl+X", Qt::Key_X, Qt::ControlModifier, none, 24, u"ab"_s, 1);
+        row("Ctrl+V", Qt::Key_V, Qt::ControlModifier, none, 22, u"abzz"_s, 1);
+        row("Ctrl+Z", Qt::Key_Z, Qt::ControlModifier, none, 26, u"ab"_s, 1);
+        row("Ctrl+B that the editor has no use for", Qt::Key_B, Qt::ControlModifier, u"\x02"_s, 2, u"ab"_s, 1);
+        row("Tab after the move", Qt::Key_Tab, Qt::NoModifier, none, 9, u"ab"_s, 2);
+    }
+}
+
+void TestStringGrid::everyCharacterPassesTheHookOnce()
+{
+    QFETCH(bool, gridHasFocus);
+    QFETCH(int, key);
+    QFETCH(Qt::KeyboardModifiers, modifiers);
+    QFETCH(QString, keyText);
+    QFETCH(int, character);
+    QFETCH(QString, textAfter);
+    QFETCH(int, rowAtKey);
+
+    QGuiApplication::clipboard()->setText(u"zz"_s);
+    KeyedGrid keyed(4);
+    QVERIFY(QTest::qWaitForWindowActive(&keyed.grid));
+    keyed.grid.table().setCell(StringTable::TextColumn, 1, u"ab"_s);
+    if (gridHasFocus)
+        keyed.grid.setFocus();
+    else
+        keyed.editor()->setFocus();
+    QCOMPARE(QApplication::focusWidget(), gridHasFocus ? static_cast<QWidget *>(&keyed.grid) : keyed.editor());
+
+    press(Qt::Key(key), modifiers, keyText);
+    QCOMPARE(keyed.keys, QList<char32_t>{char32_t(character)});
+    QCOMPARE(keyed.rowsAtKey, QList<int>{rowAtKey});
+    QCOMPARE(keyed.text(1), textAfter);
+    QCOMPARE(keyed.grid.Row(), rowAtKey);
+    QCOMPARE(QApplication::focusWidget(), keyed.editor());
+}
+
+void TestStringGrid::discardedCharacterIsNotInserted_data()
+{
+    QTest::addColumn<int>("key");
+    QTest::addColumn<Qt::KeyboardModifiers>("modifiers");
+    QTest::addColumn<QString>("textAfter");
+
+    QTest::newRow("letter") << int(Qt::Key_X) << Qt::KeyboardModifiers() << u"ab"_s;
+    QTest::newRow("Backspace") << int(Qt::Key_Backspace) << Qt::KeyboardModifiers() << u"ab"_s;
+    QTest::newRow("Ctrl+V pastes nothing") << int(Qt::Key_V) << Qt::KeyboardModifiers(Qt::ControlModifier) << u"ab"_s;
+    QTest::newRow("Ctrl+X cuts nothing") << int(Qt::Key_X) << Qt::KeyboardModifiers(Qt::ControlModifier) << u"ab"_s;
+}
+
+void TestStringGrid::discardedCharacterIsNotInserted()
+{
+    QFETCH(int, key);
+    QFETCH(Qt::KeyboardModifiers, modifiers);
+    QFETCH(QString, textAfter);
+
+    QGuiApplication::clipboard()->setText(u"zz"_s);
+    KeyedGrid keyed(3);
+    QVERIFY(QTest::qWaitForWindowActive(&keyed.grid));
+    keyed.grid.table().setCell(StringTable::TextColumn, 1, u"ab"_s);
+    keyed.editor()->setFocus();
+    keyed.editor()->selectAll();
+    keyed.discard = true;
+    press(Qt::Key(key), modifiers);
+    QCOMPARE(keyed.keys.size(), 1);
+    QCOMPARE(keyed.text(1), textAfter);
+    QCOMPARE(keyed.editor()->text(), textAfter);
+    QCOMPARE(QGuiApplication::clipboard()->text(), u"zz"_s);
+}
+
+void TestStringGrid::keysThatTypeNothingSkipTheHook()
+{
+    KeyedGrid keyed(3);
+    QVERIFY(QTest::qWaitForWindowActive(&keyed.grid));
+    keyed.grid.table().setCell(StringTable::TextColumn, 1, u"abc"_s);
+    keyed.editor()->setFocus();
+    keyed.editor()->setCursorPosition(0);
+    QSignalSpy edits(&keyed.grid, &StringGrid::textEdited);
+    press(Qt::Key_Right);
+    press(Qt::Key_Delete);
+    QCOMPARE(keyed.keys, QList<char32_t>());
+    QCOMPARE(keyed.text(1), u"ac"_s);
+    QCOMPARE(edits.size(), 1);
+    QCOMPARE(edits[0], (QVariantList{2, 1, u"ac"_s}));
+}
+
+void TestStringGrid::inputMethodTextPassesTheHookPerCharacter_data()
+{
+    QTest::addColumn<bool>("discard");
+    QTest::addColumn<QString>("textAfter");
+
+    QTest::newRow("passed characters go in") << false << u"abx\U0001F600y"_s;
+    QTest::newRow("discarded characters stay out") << true << u"ab"_s;
+}
+
+void TestStringGrid::inputMethodTextPassesTheHookPerCharacter()
+{
+    QFETCH(bool, discard);
+    QFETCH(QString, textAfter);
+
+    KeyedGrid keyed(3);
+    QVERIFY(QTest::qWaitForWindowActive(&keyed.grid));
+    keyed.grid.table().setCell(StringTable::TextColumn, 1, u"ab"_s);
+    keyed.editor()->setFocus();
+    keyed.editor()->end(false);
+    keyed.discard = discard;
+    QInputMethodEvent input(u"p"_s, {});
+    input.setCommitString(u"x\U0001F600y"_s);
+    QApplication::sendEvent(keyed.editor(), &input);
+    QCOMPARE(keyed.keys, (QList<char32_t>{U'x', U'\U0001F600', U'y'}));
+    QCOMPARE(keyed.text(1), textAfter);
+    QCOMPARE(keyed.editor()->text(), textAfter);
+}
+
+// The table is the only copy: each change in the editor is in the table at once, and
+// a change of the table shows in the editor without moving the caret needlessly.
+void TestStringGrid::editorAndTableAreOneCopy()
+{
+    KeyedGrid keyed(3);
+    QVERIFY(QTest::qWaitForWindowActive(&keyed.grid));
+    QSignalSpy edits(&keyed.grid, &StringGrid::textEdited);
+    keyed.editor()->setFocus();
+    press(Qt::Key_A, Qt::NoModifier, u"a"_s);
+    press(Qt::Key_B, Qt::NoModifier, u"b"_s);
+    QCOMPARE(keyed.text(1), u"ab"_s);
+    QCOMPARE(edits.size(), 2);
+
+    keyed.editor()->setCursorPosition(1);
+    keyed.grid.table().setCell(StringTable::TextColumn, 1, u"ab"_s);
+    QCOMPARE(keyed.editor()->cursorPosition(), 1);
+    keyed.grid.table().setCell(StringTable::TextColumn, 1, u"ab\r"_s);
+    QCOMPARE(keyed.editor()->text(), u"ab\r"_s);
+    QCOMPARE(edits.size(), 2);
+
+    const QString longText(40000, u'x');
+    keyed.grid.table().setCell(StringTable::TextColumn, 1, longText);
+    QCOMPARE(keyed.editor()->text(), longText);
+}
+
+void TestStringGrid::tabRunsThroughTheRows()
+{
+    KeyedGrid keyed(4);
+    QVERIFY(QTest::qWaitForWindowActive(&keyed.grid));
+    keyed.setCurrentRow(3);
+    keyed.editor()->setFocus();
+    press(Qt::Key_Tab);
+    QCOMPARE(keyed.grid.Row(), 1);
+    press(Qt::Key_Backtab, Qt::ShiftModifier);
+    QCOMPARE(keyed.grid.Row(), 3);
+    QCOMPARE(keyed.rowsAtKey, (QList<int>{1, 3}));
+    QCOMPARE(QApplication::focusWidget(), keyed.editor());
+}
+
+void TestStringGrid::currentCellStaysInTheTextColumn()
+{
+    KeyedGrid keyed(4);
+    QVERIFY(QTest::qWaitForWindowActive(&keyed.grid));
+    keyed.editor()->setFocus();
+    press(Qt::Key_Up);
+    QCOMPARE(keyed.grid.Row(), 1);
+    press(Qt::Key_Down);
+    QCOMPARE(keyed.grid.Row(), 2);
+    QCOMPARE(QApplication::focusWidget(), keyed.editor());
+    keyed.grid.setFocus();
+    press(Qt::Key_Left);
+    QCOMPARE(keyed.grid.Col(), 2);
+
+    const QRect fixedCell = keyed.grid.visualRect(keyed.grid.model()->index(3, 0));
+    QTest::mouseClick(keyed.grid.viewport(), Qt::LeftButton, Qt::NoModifier, fixedCell.center());
+    QCOMPARE(keyed.grid.Row(), 2);
+    const QRect textCell = keyed.grid.visualRect(keyed.grid.model()->index(3, 2));
+    QTest::mouseClick(keyed.grid.viewport(), Qt::LeftButton, Qt::NoModifier, textCell.center());
+    QCOMPARE(keyed.grid.Row(), 3);
+    QCOMPARE(keyed.keys, QList<char32_t>());
 }
 
 KORVEX_TEST_MAIN(TestStringGrid)

@@ -1,0 +1,67 @@
+// Editing the texts in the grid: each slot's typing limit, the line-break button,
+// the tone, and the marking of the work as modified.
+
+#include "Unit1.h"
+
+#include "Application.h"
+#include "StrictInt.h"
+#include "Tone.h"
+
+namespace {
+
+constexpr char32_t Backspace = U'\b';
+constexpr QChar LineBreak = u'\r';
+constexpr quint32 ToneFrequency = 300;
+constexpr quint32 ToneDuration = 100;
+// The highest frequency that sounds nothing.
+constexpr quint32 SilentFrequency = 18;
+
+// Puts "* " before the language's name in the application title.
+void MarkModified(const QComboBox &languages)
+{
+    Modified = true;
+    Application::instance()->setTitle(QStringLiteral("* ") + languages.currentText());
+}
+
+} // namespace
+
+void Sound(quint32 Frequency, quint32 Duration)
+{
+    if (Frequency <= SilentFrequency)
+        return;
+    currentTone().play(Frequency, Duration);
+}
+
+void TForm1::tntstrngrd1KeyPress(char32_t &Key)
+{
+    if (Key != Backspace) {
+        const StringTable &table = tntstrngrd1->table();
+        const int row = tntstrngrd1->Row();
+        const qsizetype cur = table.cell(tntstrngrd1->Col(), row).size();
+        const qint32 max = StrToInt(table.cell(StringTable::SlotLengthColumn, row));
+        if (cur >= max) {
+            Sound(ToneFrequency, ToneDuration);
+            Key = 0;
+        }
+    }
+    MarkModified(*cbb1);
+}
+
+void TForm1::tntstrngrd1SetEditText(int, int, const QString &)
+{
+    MarkModified(*cbb1);
+}
+
+void TForm1::btn4Click()
+{
+    StringTable &table = tntstrngrd1->table();
+    const int row = tntstrngrd1->Row();
+    const qsizetype cur = table.cell(tntstrngrd1->Col(), row).size();
+    const qint32 max = StrToInt(table.cell(StringTable::SlotLengthColumn, row));
+    if (cur == max) {
+        Sound(ToneFrequency, ToneDuration);
+        return;
+    }
+    table.setCell(StringTable::TextColumn, row, table.cell(StringTable::TextColumn, row) + LineBreak);
+    MarkModified(*cbb1);
+}

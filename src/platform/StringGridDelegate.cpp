@@ -1,0 +1,100 @@
+#include "StringGridDelegate.h"
+
+#include "GridCellEditor.h"
+#include "StringGrid.h"
+#include "TypedCharacter.h"
+
+#include <QCoreApplication>
+#include <QInputMethodEvent>
+#include <QKeyEvent>
+#include <QScopedValueRollback>
+
+StringGridDelegate::StringGridDelegate(StringGrid &grid) : QStyledItemDelegate(&grid), m_grid(grid) {}
+
+QWidget *StringGridDelegate::createEditor(QWidget *parent, const QStyleOptionViewItem &,
+                                          const QModelIndex &index) const
+{
+    auto *editor = new GridCellEditor(parent);
+    const int column = index.column();
+    const int row = index.row();
+    connect(editor, &QLineEdit::textEdited, &m_grid,
+            [&grid = m_grid, column, row](const QString &text) { grid.takeEditedText(column, row, text); });
+    return editor;
+}
+
+void StringGridDelegate::setEditorData(QWidget *editor, const QModelIndex &index) const
+{
+    auto *line = static_cast<QLineEdit *>(editor);
+    const QString text = index.data(Qt::EditRole).toString();
+    // Setting the text it already has would move the caret to the end and forget the
+    // editor's undo steps.
+    if (line->text() != text)
+        line->setText(text);
+}
+
+void StringGridDelegate::setModelData(QWidget *, QAbstractItemModel *, const QModelIndex &) const
+{
+    // Every change is in the table already.
+}
+
+void StringGridDelegate::initStyleOption(QStyleOptionViewItem *option, const QModelIndex &index) const
+{
+    QStyledItemDelegate::initStyleOption(option, index);
+    if (!StringGridModel::isFixed(index.column(), index.row()))
+        return;
+    option->backgroundBrush = m_grid.fixedColor();
+    // Fixed cells are not enabled items, so that they cannot become current; they are
+    // drawn as the grid is, all the same.
+    if (m_grid.isEnabled())
+        option->state |= QStyle::State_Enabled;
+}
+
+bool StringGridDelegate::eventFilter(QObject *watched, QEvent *event)
+{
+    if (event->type() == QEvent::InputMethod && !m_passingOn)
+        return filterInputMethod(*static_cast<QWidget *>(watched), *static_cast<QInputMethodEvent *>(event));
+    if (event->type() != QEvent::KeyPress)
+        return QStyledItemDelegate::eventFilter(watched, event);
+    const std::optional<char32_t> typed = typedCharacter(*static_cast<QKeyEvent *>(event));
+    if (!typed)
+        return QStyledItemDelegate::eventFilter(watched, event);
+
+    char32_t key = *typed;
+    if (key == U'\t') {
+        // The grid moves on first; the tab then belongs to the cell it moved to.
+        QStyledItemDelegate::eventFilter(watched, event);
+        emit keyPress(key);
+        return true;
+    }
+    emit keyPress(key);
+    // Enter and Escape would close the editor, which stays open on the current cell.
+    if (key == 0 || key == U'\r' || key == U'\x1B')
+        return true;
+    return QStyledItemDelegate::eventFilter(watched, event);
+}
+
+// An input method hands over finished text in one event. Each of its characters
+// passes keyPress as a typed one would, and is in the text before the next one is
+// looked at; the composition still under way is passed on after them.
+bool StringGridDelegate::filterInputMethod(QWidget &editor, const QInputMethodEvent &event)
+{
+    if (event.commitString().isEmpty())
+        return false;
+    const QScopedValueRollback passingOn(m_passingOn, true);
+    int replacementStart = event.replacementStart();
+    int replacementLength = event.replacementLength();
+    for (const char32_t character : event.commitString().toUcs4()) {
+        char32_t key = character;
+        emit keyPress(key);
+        if (key == 0)
+            continue;
+        QInputMethodEvent commit;
+        commit.setCommitString(QString::fromUcs4(&character, 1), replacementStart, replacementLength);
+        replacementStart = replacementLength = 0;
+        QCoreApplication::sendEvent(&editor, &commit);
+    }
+    QInputMethodEvent composition(event.preeditString(), event.attributes());
+    composition.setCommitString(QString(), replacementStart, replacementLength);
+    QCoreApplication::sendEvent(&editor, &composition);
+    return true;
+}

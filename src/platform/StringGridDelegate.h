@@ -1,0 +1,37 @@
+#pragma once
+
+#include <QStyledItemDelegate>
+
+class QInputMethodEvent;
+class StringGrid;
+
+// Draws the string grid's cells, the fixed ones in the fixed colour, and edits the
+// text column in a GridCellEditor that writes every change straight into the
+// table. Each character typed into the editor, or committed to it by an input
+// method, passes keyPress before the editor sees it.
+class StringGridDelegate : public QStyledItemDelegate
+{
+    Q_OBJECT
+
+public:
+    explicit StringGridDelegate(StringGrid &grid);
+
+    QWidget *createEditor(QWidget *parent, const QStyleOptionViewItem &option,
+                          const QModelIndex &index) const override;
+    void setEditorData(QWidget *editor, const QModelIndex &index) const override;
+    void setModelData(QWidget *editor, QAbstractItemModel *model, const QModelIndex &index) const override;
+
+signals:
+    // Setting `key` to 0 discards the character.
+    void keyPress(char32_t &key);
+
+protected:
+    void initStyleOption(QStyleOptionViewItem *option, const QModelIndex &index) const override;
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
+private:
+    bool filterInputMethod(QWidget &editor, const QInputMethodEvent &event);
+
+    StringGrid &m_grid;
+    bool m_passingOn = false;
+};

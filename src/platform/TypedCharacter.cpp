@@ -1,0 +1,31 @@
+#include "TypedCharacter.h"
+
+#include <QKeyEvent>
+
+std::optional<char32_t> typedCharacter(const QKeyEvent &event)
+{
+    const int key = event.key();
+    switch (key) {
+    case Qt::Key_Backspace:
+        return U'\b';
+    case Qt::Key_Tab:
+    case Qt::Key_Backtab:
+        return U'\t';
+    case Qt::Key_Return:
+    case Qt::Key_Enter:
+        return U'\r';
+    case Qt::Key_Escape:
+        return U'\x1B';
+    default:
+        break;
+    }
+    const Qt::KeyboardModifiers modifiers = event.modifiers();
+    if ((modifiers & Qt::ControlModifier) && !(modifiers & Qt::AltModifier) && key >= Qt::Key_A
+        && key <= Qt::Key_Z)
+        return char32_t(key - Qt::Key_A + 1);
+
+    const QList<uint> text = event.text().toUcs4();
+    if (text.isEmpty() || text.first() < 0x20 || text.first() == 0x7F)
+        return std::nullopt;
+    return char32_t(text.first());
+}

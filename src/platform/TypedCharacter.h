@@ -1,0 +1,12 @@
+#pragma once
+
+#include <optional>
+
+class QKeyEvent;
+
+// The character a key press types, as the desktop the editor was designed on
+// delivers it: Ctrl with a letter A…Z gives 1…26, Backspace 8, Tab and Backtab 9,
+// Enter 13, Escape 27, any other key its text. Taken from the key and its
+// modifiers, since a synthesised Ctrl+C carries the text "c". Keys that type
+// nothing (arrows, Delete, function keys) give none.
+std::optional<char32_t> typedCharacter(const QKeyEvent &event);
