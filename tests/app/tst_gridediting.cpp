@@ -53,7 +53,11 @@ private:
     TForm1 &form() { return *m_fixture->form1; }
     // Rows 1 and 2 of the table, with these slot lengths and texts; row 1 current.
     void layOut(const QString &slot, const QString &text, const QString &nextText = QString());
-    QLineEdit *editor() { return qobject_cast<QLineEdit *>(form().tntstrngrd1->indexWidget(form().tntstrngrd1->currentIndex())); }
+    QLineEdit *editor()
+    {
+        StringGrid &grid = *form().tntstrngrd1;
+        return qobject_cast<QLineEdit *>(grid.indexWidget(grid.currentIndex()));
+    }
     QString textOf(int row) { return form().tntstrngrd1->table().cell(StringTable::TextColumn, row); }
     static void press(int key, Qt::KeyboardModifiers modifiers, const QString &keyText);
 
