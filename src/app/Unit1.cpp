@@ -80,6 +80,7 @@ TForm1::TForm1(SettingsStore &settings, QWidget *parent)
     connect(tntdt1, &QLineEdit::textChanged, this, &TForm1::tntdt1Change);
     connect(btn6, &QPushButton::clicked, this, &TForm1::btn6Click);
     connect(btn7, &QPushButton::clicked, this, &TForm1::btn7Click);
+    connect(tntstrngrd1, &StringGrid::drawCell, this, &TForm1::tntstrngrd1DrawCell);
 
     FormCreate();
 }

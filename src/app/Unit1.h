@@ -52,6 +52,7 @@ public slots:
     void btn4Click();
     void btn5Click();
     void lbl3Click();
+    void tntstrngrd1DrawCell(QPainter &Canvas, int ACol, int ARow, const QRect &Rect);
     void tntdt1MouseDown();
     void tntdt1Change();
     void btn6Click();

@@ -7,12 +7,15 @@
 #include "TableSearch.h"
 
 #include <QFont>
+#include <QPainter>
 #include <QPalette>
 
 namespace {
 
 // The design text of the search box, which stands in for a placeholder.
 constexpr QStringView SearchBoxDesignText = u"Search";
+// The mark of the current hit's item number.
+constexpr QColor CurrentHitColor(0x00, 0x55, 0x00);
 // The search group's captions are fixed texts, never translated; "Search" is also
 // the caption at rest, which the first 6 characters of the others give back.
 constexpr int RestingCaptionLength = 6;
@@ -84,4 +87,15 @@ void TForm1::ShowCurrentHit()
     tntstrngrd1->scrollTo(hit);
     tntstrngrd1->viewport()->update();
     grp4->setTitle(QStringLiteral("Search - %1/%2").arg(lst1->itemIndex() + 1).arg(lst1->count()));
+}
+
+void TForm1::tntstrngrd1DrawCell(QPainter &Canvas, int ACol, int ARow, const QRect &Rect)
+{
+    if (lst1->itemIndex() < 0 || ACol != StringTable::ItemNumberColumn || ARow != lst1->row(lst1->itemIndex()))
+        return;
+    Canvas.fillRect(Rect, CurrentHitColor);
+    Canvas.setFont(tntstrngrd1->font());
+    Canvas.setPen(tntstrngrd1->palette().color(QPalette::Text));
+    Canvas.drawText(Rect, Qt::AlignLeft | Qt::AlignTop | Qt::TextSingleLine,
+                    tntstrngrd1->table().cell(ACol, ARow));
 }

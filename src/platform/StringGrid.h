@@ -5,6 +5,8 @@
 #include <QColor>
 #include <QTableView>
 
+class QPainter;
+
 // The Unicode string grid: a view over its own StringGridModel with 3 columns, of
 // which 0 and 1 are fixed, and a fixed row 0 that stays in view as its header. The
 // fixed cells are drawn in the fixed colour, the others in the grid colour. The
@@ -39,6 +41,9 @@ signals:
     void keyPress(char32_t &key);
     // The user changed the text of a cell in the editor.
     void textEdited(int column, int row, const QString &text);
+    // A cell has been drawn with its colour, font and text; a handler may draw over
+    // it on `canvas` within `rect`. The raised edge of a fixed cell comes after.
+    void drawCell(QPainter &canvas, int column, int row, const QRect &rect);
 
 protected:
     QModelIndex moveCursor(CursorAction cursorAction, Qt::KeyboardModifiers modifiers) override;

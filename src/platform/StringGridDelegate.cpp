@@ -7,7 +7,9 @@
 #include <QCoreApplication>
 #include <QInputMethodEvent>
 #include <QKeyEvent>
+#include <QPainter>
 #include <QScopedValueRollback>
+#include <qdrawutil.h>
 
 StringGridDelegate::StringGridDelegate(StringGrid &grid) : QStyledItemDelegate(&grid), m_grid(grid) {}
 
@@ -35,6 +37,15 @@ void StringGridDelegate::setEditorData(QWidget *editor, const QModelIndex &index
 void StringGridDelegate::setModelData(QWidget *, QAbstractItemModel *, const QModelIndex &) const
 {
     // Every change is in the table already.
+}
+
+void StringGridDelegate::paint(QPainter *painter, const QStyleOptionViewItem &option,
+                               const QModelIndex &index) const
+{
+    QStyledItemDelegate::paint(painter, option, index);
+    emit m_grid.drawCell(*painter, index.column(), index.row(), option.rect);
+    if (StringGridModel::isFixed(index.column(), index.row()))
+        qDrawShadePanel(painter, option.rect, option.palette, false, 1);
 }
 
 void StringGridDelegate::initStyleOption(QStyleOptionViewItem *option, const QModelIndex &index) const

@@ -3,6 +3,7 @@
 #include "TableSearch.h"
 #include "TestMain.h"
 
+#include <QImage>
 #include <QLineEdit>
 
 #include <optional>
@@ -39,6 +40,7 @@ private slots:
     void singleHitEnablesNoButton();
     void noHitThenEmptiedBox();
     void placeholderClick();
+    void markOnCurrentHitNumberOnly();
     void hitsOutliveTheTable();
     void staleHitRaisesError();
 
@@ -164,6 +166,37 @@ void TestSearch::placeholderClick()
     QTest::keyClicks(form().tntdt1, u"Sear"_s);
     QTest::mouseClick(form().tntdt1, Qt::LeftButton);
     QCOMPARE(form().tntdt1->text(), u"Sear"_s);
+}
+
+// The colour inside a cell as the grid paints it, away from its text and edges.
+static QColor cellColour(StringGrid &grid, int column, int row)
+{
+    const QImage image = grid.viewport()->grab().toImage();
+    const QRect cell = grid.visualRect(grid.model()->index(row, column));
+    return image.pixelColor(cell.right() - 4, cell.bottom() - 4);
+}
+
+void TestSearch::markOnCurrentHitNumberOnly()
+{
+    const QColor mark(0x00, 0x55, 0x00);
+    StringGrid &grid = *form().tntstrngrd1;
+    fill(grid.table(), 45, {3, 17, 40});
+    for (int row = 1; row <= 45; ++row)
+        grid.table().setCell(0, row, QString::number(row));
+    QCOMPARE(cellColour(grid, 0, 3) == mark, false);
+
+    search(u"needle"_s);
+    QCOMPARE(cellColour(grid, 0, 3), mark);
+    QVERIFY(cellColour(grid, 2, 3) != mark);  // the hit's text cell looks like the others
+    QVERIFY(cellColour(grid, 0, 17) != mark); // only the current hit
+    QVERIFY(cellColour(grid, 1, 3) != mark);
+
+    QTest::mouseClick(form().btn6, Qt::LeftButton);
+    QVERIFY(cellColour(grid, 0, 3) != mark);
+    QCOMPARE(cellColour(grid, 0, 17), mark);
+
+    search(u"nothing like it"_s);
+    QVERIFY(cellColour(grid, 0, 17) != mark);
 }
 
 void TestSearch::hitsOutliveTheTable()

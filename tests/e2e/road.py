@@ -220,8 +220,6 @@ class Road:
         self.wait_for_title("ru.gz")
         original = read_pack(self.pack, os.path.join(self.pack, "ru.gz"))
         expected = list(original)
-        time.sleep(0.3)
-        self.screenshot("road.png")
 
         # "Нет" fills its slot of 3: the character is refused.
         self.edit_row(13, "x")
@@ -239,6 +237,8 @@ class Road:
         self.click(BUTTONS["tntdt1"])
         self.type("PIN")
         self.click(BUTTONS["btn6"])
+        time.sleep(0.3)
+        self.screenshot("road.png")
         self.click(BUTTONS["btn4"])
         expected[19] += "\n"
 
