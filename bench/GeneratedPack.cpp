@@ -30,13 +30,14 @@ private:
     quint32 m_state;
 };
 
-QString randomText(Random &random, qint32 length)
+QString randomText(Random &random, qint32 length, const QString &start)
 {
     static const char16_t latin[] = u"abcdefghijklmnopqrstuvwxyz ABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789.,!?";
     static const char16_t cyrillic[] = u"абвгдежзийклмнопрстуфхцчшщъыьэюяЖЯ ";
     static const char16_t greek[] = u"αβγδεζηθικλμνξοπρστυφχψωΩΣ ";
     QString text;
-    text.reserve(length);
+    text.reserve(std::max<qsizetype>(length, start.size()));
+    text += start;
     const quint32 script = random.below(4);
     while (text.size() < length) {
         if (text.size() + 2 <= length && random.below(40) == 0) {
@@ -68,7 +69,7 @@ QString randomText(Random &random, qint32 length)
 
 } // namespace
 
-GeneratedPack GeneratedPack::make(qint32 itemCount, quint32 seed)
+GeneratedPack GeneratedPack::make(qint32 itemCount, const QString &commonWord, quint32 seed)
 {
     GeneratedPack pack;
     pack.itemCount = itemCount;
@@ -86,7 +87,8 @@ GeneratedPack GeneratedPack::make(qint32 itemCount, quint32 seed)
         const auto length = static_cast<qint32>(8 + random.below(113));
         columns[0][k] = QString::number(k);
         columns[1][k] = QString::number(length);
-        columns[2][k] = randomText(random, static_cast<qint32>(random.below(static_cast<quint32>(length) + 1)));
+        const QString &start = k % 10 != 0 ? commonWord : QString();
+        columns[2][k] = randomText(random, static_cast<qint32>(random.below(static_cast<quint32>(length) + 1)), start);
         offset += 2 * length;
         qToLittleEndian<qint32>(offset, pack.indexFile.data() + 36 + 4 * qsizetype(k - 1));
     }

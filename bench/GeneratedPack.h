@@ -3,6 +3,7 @@
 #include "StringTable.h"
 
 #include <QByteArray>
+#include <QString>
 #include <QtGlobal>
 
 #include <memory>
@@ -18,7 +19,8 @@ struct GeneratedPack
     QByteArray plain;                         // decompressed language file
     QByteArray languageFile;                  // compressed language file
 
-    static GeneratedPack make(qint32 itemCount, quint32 seed = 1);
+    // With a `commonWord`, nine texts in ten begin with it.
+    static GeneratedPack make(qint32 itemCount, const QString &commonWord = {}, quint32 seed = 1);
 };
 
 // Peak and current resident memory of this process, in bytes, from /proc/self/status.

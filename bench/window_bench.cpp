@@ -2,12 +2,9 @@
 // opening a language into the real grid, against the codec's own decoding; saving,
 // against the codec's encoding; and jumping to the last row and painting it.
 
-#include "Application.h"
+#include "BenchWindows.h"
 #include "GeneratedPack.h"
 #include "LanguageFile.h"
-#include "SettingsFile.h"
-#include "Unit1.h"
-#include "Unit2.h"
 
 #include <QElapsedTimer>
 #include <QFile>
@@ -62,10 +59,8 @@ void writeFile(const QString &path, const QByteArray &bytes)
 
 int main(int argc, char **argv)
 {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
+    BenchWindows::chooseOffscreenPlatform();
     Application application(argc, argv);
-    QApplication::setQuitOnLastWindowClosed(false);
 
     std::printf("Generating %d strings...\n", Strings);
     const GeneratedPack pack = GeneratedPack::make(Strings);
@@ -76,16 +71,8 @@ int main(int argc, char **argv)
 
     BenchPrompts prompts(directory.path());
     application.setPrompts(&prompts);
-    QTemporaryDir programDirectory;
-    application.setProgramDirectory(programDirectory.path());
-    SettingsFile settings;
-    TForm1 form(settings);
-    application.setMainWindow(&form);
-    TForm2 dialog;
-    Form2 = &dialog;
-    form.tmr1Timer();
-    form.show();
-    QCoreApplication::processEvents();
+    BenchWindows windows;
+    TForm1 &form = *windows.form;
 
     MemoryStringTable table;
     table.replaceAll(Strings + 1, {});
@@ -117,6 +104,5 @@ int main(int argc, char **argv)
     std::printf("  codec encode                   %8.1f ms\n", encode);
     std::printf("  save from the grid             %8.1f ms = %.2f x encode (at most 1.2)\n", save, save / encode);
     std::printf("  jump to the last row and paint %8.1f ms (under 50)\n", jump);
-    Modified = false;
     return 0;
 }

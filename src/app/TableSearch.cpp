@@ -2,18 +2,34 @@
 
 #include <QStringMatcher>
 
-std::vector<int> FindRowsContaining(const StringTable &table, QStringView query)
+namespace {
+
+// Up to this length a query is found fastest by QStringView's own search, which scans
+// for its first characters with vector instructions; longer ones skip ahead faster
+// with a Boyer-Moore matcher, whose skip table is built once for all rows.
+constexpr qsizetype ShortQueryLength = 4;
+
+template<typename Contains>
+std::vector<int> rowsWhere(const StringTable &table, qsizetype querySize, Contains contains)
 {
     std::vector<int> rows;
-    if (query.isEmpty())
-        return rows;
-    // One matcher for all rows: its skip table is built once per search.
-    const QStringMatcher matcher(query.data(), query.size(), Qt::CaseSensitive);
     const int rowCount = table.rowCount();
     for (int row = 1; row < rowCount; ++row) {
         const QString &text = table.cell(StringTable::TextColumn, row);
-        if (text.size() >= query.size() && matcher.indexIn(QStringView(text)) >= 0)
+        if (text.size() >= querySize && contains(QStringView(text)))
             rows.push_back(row);
     }
     return rows;
+}
+
+} // namespace
+
+std::vector<int> FindRowsContaining(const StringTable &table, QStringView query)
+{
+    if (query.isEmpty())
+        return {};
+    if (query.size() <= ShortQueryLength)
+        return rowsWhere(table, query.size(), [query](QStringView text) { return text.indexOf(query) >= 0; });
+    const QStringMatcher matcher(query.data(), query.size(), Qt::CaseSensitive);
+    return rowsWhere(table, query.size(), [&matcher](QStringView text) { return matcher.indexIn(text) >= 0; });
 }

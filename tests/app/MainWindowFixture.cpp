@@ -2,8 +2,7 @@
 
 #include "Application.h"
 #include "RuntimeErrors.h"
-
-#include <QFile>
+#include "TestFiles.h"
 
 using namespace Qt::Literals::StringLiterals;
 
@@ -60,7 +59,5 @@ void MainWindowFixture::create()
 
 void MainWindowFixture::writeFile(const QString &name, const QByteArray &content)
 {
-    QFile file(directory.filePath(name));
-    if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate) || file.write(content) != content.size())
-        qFatal("cannot write a file of the program directory");
+    testfiles::writeFile(directory.filePath(name), content);
 }

@@ -81,6 +81,9 @@ void TestSearch::findRows_data()
     QTest::newRow("empty query finds nothing") << texts << QString() << std::vector<int>{};
     QTest::newRow("longer than the texts") << texts << u"abcdefgh"_s << std::vector<int>{};
     QTest::newRow("code units beyond ASCII") << texts << u"\u0416b"_s << std::vector<int>{6};
+    const QStringList long_{u"a needle in a haystack"_s, u"needle in a hay"_s, u"NEEDLE IN A HAYSTACK"_s};
+    QTest::newRow("long query found") << long_ << u"in a hayst"_s << std::vector<int>{1};
+    QTest::newRow("long query, letter case counts") << long_ << u"IN A HAYST"_s << std::vector<int>{3};
     QTest::newRow("line break in the query") << QStringList{u"a\rb"_s, u"a\nb"_s} << u"\r"_s << std::vector<int>{1};
 }
 

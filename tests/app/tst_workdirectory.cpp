@@ -2,6 +2,7 @@
 #include "MainWindowFixture.h"
 #include "PackFixtures.h"
 #include "PackPaths.h"
+#include "TestFiles.h"
 #include "TestMain.h"
 
 #include <QDir>
@@ -14,23 +15,11 @@
 
 using namespace Qt::Literals::StringLiterals;
 using namespace fixtures;
+using namespace testfiles;
 
 namespace {
 
 const QString Saved = u"SAVED_LANGUAGES"_s;
-
-QByteArray readFile(const QString &path)
-{
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-}
-
-void writeFile(const QString &path, const QByteArray &bytes)
-{
-    QFile file(path);
-    if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate) || file.write(bytes) != bytes.size())
-        qFatal("cannot write a fixture file");
-}
 
 // A pack of three strings with slots of 3, 2 and 5 code units.
 struct Pack
@@ -104,10 +93,8 @@ private slots:
     void damagedIndexChangesNothing();
     void saveUsesLastOpenedName();
     void saveBeforeAnyOpenFails();
-    void unsavedEditsBeforeOpen_data();
-    void unsavedEditsBeforeOpen();
-    void unsavedEditsBeforeNewDirectory_data();
-    void unsavedEditsBeforeNewDirectory();
+    void unsavedEditsAsked_data();
+    void unsavedEditsAsked();
     void declinedOverwriteKeepsWindowOpen();
     void damagedLanguageFileChangesNoRow();
     void saveFolderCannotBeMade();
@@ -313,22 +300,30 @@ void TestWorkDirectory::saveBeforeAnyOpenFails()
     QVERIFY(form().isVisible());
 }
 
-void TestWorkDirectory::unsavedEditsBeforeOpen_data()
+void TestWorkDirectory::unsavedEditsAsked_data()
 {
+    QTest::addColumn<bool>("newDirectory"); // else OPEN of another language
     QTest::addColumn<QList<PromptAnswer>>("answers");
-    QTest::addColumn<bool>("opened");
+    QTest::addColumn<bool>("replaced");
     QTest::addColumn<bool>("saved");
-    QTest::newRow("Cancel lost the edits") << QList<PromptAnswer>{PromptAnswer::Cancel} << false << false;
-    QTest::newRow("No kept the old texts") << QList<PromptAnswer>{PromptAnswer::No} << true << false;
-    QTest::newRow("Yes did not save first") << QList<PromptAnswer>{PromptAnswer::Yes} << true << true;
-    QTest::newRow("declined overwrite lost the edits")
-        << QList<PromptAnswer>{PromptAnswer::Yes, PromptAnswer::No} << false << false;
+    for (const bool newDirectory : {false, true}) {
+        const char *action = newDirectory ? "new directory" : "open";
+        QTest::addRow("%s: Cancel lost the edits", action)
+            << newDirectory << QList<PromptAnswer>{PromptAnswer::Cancel} << false << false;
+        QTest::addRow("%s: No kept the old texts", action)
+            << newDirectory << QList<PromptAnswer>{PromptAnswer::No} << true << false;
+        QTest::addRow("%s: Yes did not save first", action)
+            << newDirectory << QList<PromptAnswer>{PromptAnswer::Yes} << true << true;
+        QTest::addRow("%s: declined overwrite lost the edits", action)
+            << newDirectory << QList<PromptAnswer>{PromptAnswer::Yes, PromptAnswer::No} << false << false;
+    }
 }
 
-void TestWorkDirectory::unsavedEditsBeforeOpen()
+void TestWorkDirectory::unsavedEditsAsked()
 {
+    QFETCH(bool, newDirectory);
     QFETCH(QList<PromptAnswer>, answers);
-    QFETCH(bool, opened);
+    QFETCH(bool, replaced);
     QFETCH(bool, saved);
     Pack pack;
     open(pack, u"fr.gz"_s);
@@ -337,56 +332,32 @@ void TestWorkDirectory::unsavedEditsBeforeOpen()
     form().tntstrngrd1->table().setCell(2, 1, u"edit"_s);
     Modified = true;
     Application::instance()->setTitle(u"* fr.gz"_s);
-    pick(form(), u"de.gz"_s);
     prompts().answers.assign(answers.begin(), answers.end());
 
-    form().btn2Click();
+    Pack other;
+    if (newDirectory) {
+        choose(other);
+    } else {
+        pick(form(), u"de.gz"_s);
+        form().btn2Click();
+    }
     QCOMPARE(prompts().prompts[0].text, u"Save changes?"_s);
     QCOMPARE(prompts().prompts[0].caption, u"File not saved!"_s);
     QCOMPARE(prompts().prompts[0].icon, PromptIcon::Warning);
     QCOMPARE(prompts().prompts[0].buttons, PromptButtons::YesNoCancel);
-    QCOMPARE(texts(form()), opened ? (QStringList{u"ein"_s, u"zw"_s, u"drei"_s})
-                                   : (QStringList{u"edit"_s, u"de"_s, u"trois"_s}));
-    QCOMPARE(title(), opened ? u"de.gz"_s : u"* fr.gz"_s);
-    QCOMPARE(OpenedFileName, opened ? u"de.gz"_s : u"fr.gz"_s);
-    QCOMPARE(Modified, !opened); // a successful open leaves nothing unsaved
+    const QStringList edited{u"edit"_s, u"de"_s, u"trois"_s};
+    if (newDirectory) {
+        QCOMPARE(form().edt1->text(), replaced ? other.path() : pack.path());
+        QCOMPARE(texts(form()), replaced ? QStringList(3) : edited);
+        QCOMPARE(Modified, !saved);
+    } else {
+        QCOMPARE(texts(form()), replaced ? (QStringList{u"ein"_s, u"zw"_s, u"drei"_s}) : edited);
+        QCOMPARE(title(), replaced ? u"de.gz"_s : u"* fr.gz"_s);
+        QCOMPARE(OpenedFileName, replaced ? u"de.gz"_s : u"fr.gz"_s);
+        QCOMPARE(Modified, !replaced); // a successful open leaves nothing unsaved
+    }
     const QByteArray saveFile = readFile(pack.path(Saved + u"/fr.gz"_s));
     QCOMPARE(!saveFile.isEmpty() && saveFile != "older save", saved);
-}
-
-void TestWorkDirectory::unsavedEditsBeforeNewDirectory_data()
-{
-    QTest::addColumn<QList<PromptAnswer>>("answers");
-    QTest::addColumn<bool>("read");
-    QTest::addColumn<bool>("saved");
-    QTest::newRow("Cancel lost the edits") << QList<PromptAnswer>{PromptAnswer::Cancel} << false << false;
-    QTest::newRow("No kept the old pack") << QList<PromptAnswer>{PromptAnswer::No} << true << false;
-    QTest::newRow("Yes did not save first") << QList<PromptAnswer>{PromptAnswer::Yes} << true << true;
-    QTest::newRow("declined overwrite lost the edits")
-        << QList<PromptAnswer>{PromptAnswer::Yes, PromptAnswer::No} << false << false;
-}
-
-void TestWorkDirectory::unsavedEditsBeforeNewDirectory()
-{
-    QFETCH(QList<PromptAnswer>, answers);
-    QFETCH(bool, read);
-    QFETCH(bool, saved);
-    Pack pack;
-    open(pack, u"fr.gz"_s);
-    if (answers.size() > 1)
-        writeFile(pack.path(Saved + u"/fr.gz"_s), "older save");
-    form().tntstrngrd1->table().setCell(2, 1, u"edit"_s);
-    Modified = true;
-    prompts().answers.assign(answers.begin(), answers.end());
-
-    Pack other;
-    choose(other);
-    QCOMPARE(prompts().prompts[0].text, u"Save changes?"_s);
-    QCOMPARE(form().edt1->text(), read ? other.path() : pack.path());
-    QCOMPARE(texts(form()), read ? QStringList(3) : (QStringList{u"edit"_s, u"de"_s, u"trois"_s}));
-    const QByteArray saveFile = readFile(pack.path(Saved + u"/fr.gz"_s));
-    QCOMPARE(!saveFile.isEmpty() && saveFile != "older save", saved);
-    QCOMPARE(Modified, !saved);
 }
 
 void TestWorkDirectory::declinedOverwriteKeepsWindowOpen()

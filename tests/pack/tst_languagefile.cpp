@@ -2,6 +2,7 @@
 #include "LanguageFile.h"
 #include "PackFixtures.h"
 #include "RuntimeErrors.h"
+#include "TestFiles.h"
 
 #include <QDir>
 #include <QFile>
@@ -10,6 +11,7 @@
 #include <QTest>
 
 using namespace fixtures;
+using namespace testfiles;
 
 namespace {
 
@@ -47,19 +49,6 @@ QStringList sentinelTexts(int count)
     for (int k = 1; k <= count; ++k)
         result << QStringLiteral("before %1").arg(k);
     return result;
-}
-
-void writeFile(const QString &path, const QByteArray &bytes)
-{
-    QFile file(path);
-    QVERIFY(file.open(QIODevice::WriteOnly));
-    QCOMPARE(file.write(bytes), bytes.size());
-}
-
-QByteArray readFile(const QString &path)
-{
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
 }
 
 } // namespace

@@ -4,21 +4,18 @@
 #include "IndexFile.h"
 #include "LanguageFile.h"
 #include "PackFixtures.h"
+#include "TestFiles.h"
 
 #include <QFile>
 #include <QTest>
+
+using testfiles::readFile;
 
 namespace {
 
 QString samplePath(const QString &name)
 {
     return QStringLiteral(KORVEX_SAMPLE_PACK "/") + name;
-}
-
-QByteArray readFile(const QString &path)
-{
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
 }
 
 } // namespace

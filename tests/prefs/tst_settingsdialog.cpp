@@ -1,3 +1,4 @@
+#include "TestFiles.h"
 #include "Application.h"
 #include "ColorBox.h"
 #include "ControlLook.h"
@@ -22,23 +23,11 @@
 #include <memory>
 
 using namespace Qt::Literals::StringLiterals;
+using namespace testfiles;
 
 namespace {
 
 const QString DesignLanguageText = u"Select application language"_s;
-
-QByteArray readAll(const QString &path)
-{
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-}
-
-void writeAll(const QString &path, const QByteArray &content)
-{
-    QFile file(path);
-    if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate) || file.write(content) != content.size())
-        qFatal("cannot write a file of the program directory");
-}
 
 // Runs `step` inside the modal dialog or window that `open` shows.
 void whileModal(const std::function<void(QWidget &)> &step, const std::function<void()> &open)
@@ -157,7 +146,7 @@ void TestSettingsDialog::firstStartStoresDesignLanguage()
     windows.create();
     windows.start();
     QVERIFY(windows.form1->close());
-    QCOMPARE(readAll(windows.settingsPath()), "[Fonts]\n"
+    QCOMPARE(readFile(windows.settingsPath()), "[Fonts]\n"
                                               "String_grid=-16777208|-13|Lucida Sans Unicode|0|96|10|nnnn\n"
                                               "Form=-16777208|-11|Tahoma|0|96|8|nnnn\n"
                                               "[Colors]\n"
@@ -184,18 +173,18 @@ void TestSettingsDialog::writtenBeforeCancelledClose()
     Modified = true;
     windows.prompts.answers = {PromptAnswer::Cancel};
     QByteArray whileAsked;
-    windows.prompts.whilePrompting = [&](const RecordedPrompt &) { whileAsked = readAll(windows.settingsPath()); };
+    windows.prompts.whilePrompting = [&](const RecordedPrompt &) { whileAsked = readFile(windows.settingsPath()); };
 
     QVERIFY(!windows.form1->close());
     QVERIFY(windows.form1->isVisible());
     QVERIFY(whileAsked.contains("name=Select application language\n"));
-    QCOMPARE(readAll(windows.settingsPath()), whileAsked);
+    QCOMPARE(readFile(windows.settingsPath()), whileAsked);
 }
 
 void TestSettingsDialog::writeProtectedProgramDirectory()
 {
     Windows windows;
-    writeAll(windows.directory.filePath(u"plain"_s), "x");
+    writeFile(windows.directory.filePath(u"plain"_s), "x");
     const QString programDirectory = windows.directory.filePath(u"plain/program"_s);
     Application::instance()->setProgramDirectory(programDirectory);
     const QString failure =
@@ -244,7 +233,7 @@ void TestSettingsDialog::colorBoxesActOnTheWindows()
     Form2->close();
     QCOMPARE(form1.palette().color(QPalette::Window), moneyGreen);
     QVERIFY(form1.close());
-    const QByteArray written = readAll(windows.settingsPath());
+    const QByteArray written = readFile(windows.settingsPath());
     QVERIFY(written.contains("String_grid_color_1=-16777203\n"));
     QVERIFY(written.contains("String_grid_color_2=15793151\n"));
     QVERIFY(written.contains("Form_color=12639424\n"));
@@ -253,7 +242,7 @@ void TestSettingsDialog::colorBoxesActOnTheWindows()
 void TestSettingsDialog::colorBoxesKeepTheirSelections()
 {
     Windows windows;
-    writeAll(windows.settingsPath(), "[Colors]\nString_grid_color_1=255\nString_grid_color_2=255\nForm_color=255\n");
+    writeFile(windows.settingsPath(), "[Colors]\nString_grid_color_1=255\nString_grid_color_2=255\nForm_color=255\n");
     windows.create();
     windows.start();
     QCOMPARE(Form2->clrbx1->currentText(), u"clBtnShadow"_s);
@@ -286,7 +275,7 @@ void TestSettingsDialog::languagePickRetranslates()
     QFETCH(bool, typed);
 
     Windows windows;
-    writeAll(windows.directory.filePath(u"russian.lng"_s),
+    writeFile(windows.directory.filePath(u"russian.lng"_s),
              "[LANGUAGE]\nBTN5=Nastroiki\nGRP2=Stroki\nGRP6=Tsveta\nBTN9=Sohranit\n");
     windows.create();
     windows.start();
@@ -354,7 +343,7 @@ void TestSettingsDialog::gridFontDialog()
     QCOMPARE(startFamily, u"DejaVu Serif"_s);
 
     QVERIFY(windows.form1->close());
-    QVERIFY(readAll(windows.settingsPath()).contains("String_grid=8388608|-12|DejaVu Serif|0|96|9|ynyn\n"));
+    QVERIFY(readFile(windows.settingsPath()).contains("String_grid=8388608|-12|DejaVu Serif|0|96|9|ynyn\n"));
 }
 
 void TestSettingsDialog::formFontDialog()
@@ -407,7 +396,7 @@ void TestSettingsDialog::saveButtonWritesAndCloses()
     Form2->cbb1->setEditText(u"typed.lng"_s);
     QTest::mouseClick(Form2->btn2, Qt::LeftButton);
     QVERIFY(!Form2->isVisible());
-    const QByteArray written = readAll(windows.settingsPath());
+    const QByteArray written = readFile(windows.settingsPath());
     QVERIFY(written.contains("Form_color=15780518\n"));
     QVERIFY(written.endsWith("name=typed.lng\n"));
 }

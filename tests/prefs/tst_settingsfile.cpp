@@ -1,3 +1,4 @@
+#include "TestFiles.h"
 #include "Application.h"
 #include "ControlLook.h"
 #include "FontText.h"
@@ -12,6 +13,7 @@
 #include <QTemporaryDir>
 
 using namespace Qt::Literals::StringLiterals;
+using namespace testfiles;
 
 namespace {
 
@@ -20,19 +22,6 @@ const QString FormDefault = u"-16777208|-11|Tahoma|0|96|8|nnnn"_s;
 constexpr ColorValue BtnShadow = ColorValue::system(SystemColor::BtnShadow);
 constexpr ColorValue Window = ColorValue::system(SystemColor::Window);
 constexpr ColorValue BtnFace = ColorValue::system(SystemColor::BtnFace);
-
-QByteArray readAll(const QString &path)
-{
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-}
-
-void writeAll(const QString &path, const QByteArray &content)
-{
-    QFile file(path);
-    if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate) || file.write(content) != content.size())
-        qFatal("cannot write the settings file");
-}
 
 QString fontText(const std::optional<FontValue> &font)
 {
@@ -107,7 +96,7 @@ void TestSettingsFile::missingFileGivesDefaults()
 
 void TestSettingsFile::valuesReachTheControls()
 {
-    writeAll(settingsPath(), "[fonts]\n"
+    writeFile(settingsPath(), "[fonts]\n"
                              "String_grid=255|-16|DejaVu Sans Mono|2|96|12|nyny\n"
                              "form=-16777208|-13|DejaVu Serif|0|96|10|ynnn\n"
                              "[Colors]\n"
@@ -155,7 +144,7 @@ void TestSettingsFile::colors()
     QFETCH(QByteArray, value);
     QFETCH(ColorValue, expected);
 
-    writeAll(settingsPath(), "[Colors]\nString_grid_color_1=" + value + "\n");
+    writeFile(settingsPath(), "[Colors]\nString_grid_color_1=" + value + "\n");
     Targets t;
     SettingsFile().read(t.targets());
     QCOMPARE(fixedColor(*t.grid), expected);
@@ -184,7 +173,7 @@ void TestSettingsFile::unreadableFontText()
     QFETCH(QString, gridFont);
     QFETCH(QString, formFont);
 
-    writeAll(settingsPath(), "[Fonts]\n" + fonts
+    writeFile(settingsPath(), "[Fonts]\n" + fonts
                                  + "[Colors]\nString_grid_color_1=1\nString_grid_color_2=2\nForm_color=3\n"
                                    "[APPLICATION_LANGUAGE]\nname=russian.lng\n");
     Targets t;
@@ -214,7 +203,7 @@ void TestSettingsFile::writtenFile()
     t.dialog.cbb1->setEditText(u"english.lng"_s);
 
     SettingsFile().write(t.targets());
-    QCOMPARE(readAll(settingsPath()), "[Fonts]\n"
+    QCOMPARE(readFile(settingsPath()), "[Fonts]\n"
                                       "String_grid=-16777208|-13|Lucida Sans Unicode|0|96|10|ynyn\n"
                                       "Form=-16777208|-11|Tahoma|0|96|8|nnnn\n"
                                       "[Colors]\n"
@@ -227,7 +216,7 @@ void TestSettingsFile::writtenFile()
 
 void TestSettingsFile::writingKeepsOtherLines()
 {
-    writeAll(settingsPath(), "; KORVEX\r\n"
+    writeFile(settingsPath(), "; KORVEX\r\n"
                              "[Colors]\r\n"
                              "Form_color = $FF\r\n"
                              "Extra=1\r\n"
@@ -238,7 +227,7 @@ void TestSettingsFile::writingKeepsOtherLines()
     SettingsFile().read(t.targets());
     QCOMPARE(fontText(controlFont(t.form)), FormDefault);
     SettingsFile().write(t.targets());
-    QCOMPARE(readAll(settingsPath()), "; KORVEX\r\n"
+    QCOMPARE(readFile(settingsPath()), "; KORVEX\r\n"
                                       "[Colors]\r\n"
                                       "Form_color=255\r\n"
                                       "Extra=1\r\n"
@@ -256,7 +245,7 @@ void TestSettingsFile::writingStopsAtFirstFailure()
 {
     // Tests may run as root, whom no permission stops: a directory below a regular
     // file cannot be written by anyone.
-    writeAll(m_dir->filePath(u"plain"_s), "x");
+    writeFile(m_dir->filePath(u"plain"_s), "x");
     const QString directory = m_dir->filePath(u"plain/program"_s);
     Application::instance()->setProgramDirectory(directory);
     Targets t;
@@ -271,13 +260,13 @@ void TestSettingsFile::writingStopsAtFirstFailure()
 
 void TestSettingsFile::writtenWithoutDialog()
 {
-    writeAll(settingsPath(), "[APPLICATION_LANGUAGE]\nname=missing.lng\n");
+    writeFile(settingsPath(), "[APPLICATION_LANGUAGE]\nname=missing.lng\n");
     Targets t;
     SettingsTargets targets = t.targets();
     targets.dialog = nullptr;
     SettingsFile().read(targets);
     SettingsFile().write(targets);
-    QVERIFY(readAll(settingsPath()).startsWith("[APPLICATION_LANGUAGE]\nname=missing.lng\n[Fonts]\n"));
+    QVERIFY(readFile(settingsPath()).startsWith("[APPLICATION_LANGUAGE]\nname=missing.lng\n[Fonts]\n"));
 }
 
 KORVEX_TEST_MAIN(TestSettingsFile)
