@@ -11,3 +11,8 @@ QString FileInDirectoryIgnoringCase(const QString &directory, const QString &nam
 // written: a name holding a path separator, or "." or "..", gives the default. An
 // empty name stays empty and means the work directory itself.
 QString SaveSubdirectoryName(const QString &text);
+
+// Where SAVE writes the language opened as `openedName`: the save subdirectory of the
+// work directory, under the file's own name. A name typed with a path ("../fr.gz")
+// keeps only its last part, so that a save never lands beside the pack's originals.
+QString SaveTarget(const QString &workDirectory, const QString &subdirectoryText, const QString &openedName);

@@ -90,7 +90,7 @@ bool TForm1::SaveLanguage()
     // Encoding comes first: a slot length that is no number stops the save before
     // anything is asked or written.
     const QByteArray encoded = EncodeLanguageFile(tntstrngrd1->table(), ItemCount);
-    const QString target = edt1->text() + u'/' + SaveSubdirectoryName(STR10) + u'/' + OpenedFileName;
+    const QString target = SaveTarget(edt1->text(), STR10, OpenedFileName);
     if (QFileInfo(target).isFile()
         && Application::instance()->prompts().messageBox(this, STR12, STR11, PromptIcon::Question,
                                                          PromptButtons::YesNo)

@@ -1,18 +1,11 @@
 #include "MemoryStream.h"
 
 #include <algorithm>
-#include <cstring>
 
 QByteArray MemoryStream::takeBytes()
 {
     m_position = 0;
     return std::exchange(m_bytes, {});
-}
-
-void MemoryStream::write(const char *data, qsizetype length)
-{
-    std::memcpy(prepareWrite(length), data, static_cast<size_t>(length));
-    commitWrite(length);
 }
 
 char *MemoryStream::prepareWrite(qsizetype length)

@@ -16,8 +16,6 @@ public:
     void setPosition(qsizetype position) { m_position = position; }
     void reserve(qsizetype capacity) { m_bytes.reserve(capacity); }
 
-    // Writes at the position, extending the stream as needed, and advances the position.
-    void write(const char *data, qsizetype length);
     // Makes room for `length` bytes at the position and returns where they go; the caller
     // fills them, then calls commitWrite with the number actually written.
     char *prepareWrite(qsizetype length);

@@ -71,15 +71,17 @@ struct DeflateStream::State
 DeflateStream::DeflateStream(MemoryStream &destination, CompressionLevel level, qsizetype expectedSize)
     : m_state(std::make_unique<State>()), m_destination(destination)
 {
+    // Room for the whole output first: once the compressor exists, nothing may throw
+    // before this object is complete and its destructor can release it.
+    // compressBound covers the whole output; only the part written is ever touched.
+    destination.reserve(destination.position()
+                        + static_cast<qsizetype>(compressBound(static_cast<uLong>(expectedSize))) + 64);
     const int init = deflateInit2(&m_state->stream, zlibLevel(level), Z_DEFLATED, WindowBits, MemoryLevel,
                                   Z_DEFAULT_STRATEGY);
     if (init == Z_MEM_ERROR)
         throw std::bad_alloc();
     if (init != Z_OK)
         throw RuntimeError(QStringLiteral("Error"));
-    // deflateBound covers the whole output; only the part written is ever touched.
-    destination.reserve(destination.position()
-                        + static_cast<qsizetype>(deflateBound(&m_state->stream, chunk(expectedSize))) + 64);
 }
 
 // The finally block: the compressor is released however its user leaves.

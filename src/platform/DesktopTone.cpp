@@ -6,8 +6,10 @@
 #include <QAudioSink>
 #include <QMediaDevices>
 #include <QThread>
+#include <QTimer>
 
 #include <cmath>
+#include <memory>
 #include <numbers>
 
 namespace {
@@ -50,17 +52,23 @@ bool playOn(const QAudioDevice &device, quint32 frequency, quint32 duration)
         return false;
 
     const QByteArray samples = toneSamples(format.sampleRate(), frequency, duration);
-    QAudioSink sink(device, format);
-    sink.setBufferSize(samples.size());
-    QIODevice *output = sink.start();
-    if (!output || sink.error() != QAudio::NoError)
+    auto sink = std::make_unique<QAudioSink>(device, format);
+    sink->setBufferSize(samples.size());
+    QIODevice *output = sink->start();
+    if (!output || sink->error() != QAudio::NoError)
         return false;
     if (output->write(samples) <= 0) {
-        sink.stop();
+        sink->stop();
         return false;
     }
-    QThread::msleep(LeadInMilliseconds + duration + PlayOutMilliseconds);
-    sink.stop();
+    // The caller waits for the tone itself; the audio server still plays out what it
+    // holds after that, so the sink lives on a little longer without holding anyone up.
+    QThread::msleep(LeadInMilliseconds + duration);
+    QAudioSink *playingOut = sink.release();
+    QTimer::singleShot(PlayOutMilliseconds, playingOut, [playingOut] {
+        playingOut->stop();
+        playingOut->deleteLater();
+    });
     return true;
 }
 

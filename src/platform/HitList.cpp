@@ -9,12 +9,6 @@ HitList::HitList(QWidget *parent) : QWidget(parent)
     hide();
 }
 
-void HitList::clear()
-{
-    m_rows.clear();
-    m_itemIndex = -1;
-}
-
 void HitList::setRows(std::vector<int> rows)
 {
     m_rows = std::move(rows);

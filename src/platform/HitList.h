@@ -16,7 +16,6 @@ class HitList : public QWidget
 public:
     explicit HitList(QWidget *parent = nullptr);
 
-    void clear();
     void setRows(std::vector<int> rows);
     int count() const { return static_cast<int>(m_rows.size()); }
     int row(int item) const { return m_rows.at(static_cast<size_t>(item)); }

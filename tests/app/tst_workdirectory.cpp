@@ -100,6 +100,8 @@ private slots:
     void saveFolderCannotBeMade();
     void saveFolderName_data();
     void saveFolderName();
+    void saveTarget_data();
+    void saveTarget();
     void saveFolderFromInterfaceLanguage_data();
     void saveFolderFromInterfaceLanguage();
 
@@ -420,6 +422,23 @@ void TestWorkDirectory::saveFolderName()
     QFETCH(QString, text);
     QFETCH(QString, name);
     QCOMPARE(SaveSubdirectoryName(text), name);
+}
+
+void TestWorkDirectory::saveTarget_data()
+{
+    QTest::addColumn<QString>("openedName");
+    QTest::addColumn<QString>("target");
+    QTest::newRow("name in the save folder") << u"fr.gz"_s << u"/pack/SAVED_LANGUAGES/fr.gz"_s;
+    QTest::newRow("typed path overwrote an original") << u"../fr.gz"_s << u"/pack/SAVED_LANGUAGES/fr.gz"_s;
+    QTest::newRow("backslash path overwrote an original") << u"..\\fr.gz"_s << u"/pack/SAVED_LANGUAGES/fr.gz"_s;
+    QTest::newRow("nothing opened yet is the folder itself") << QString() << u"/pack/SAVED_LANGUAGES/"_s;
+}
+
+void TestWorkDirectory::saveTarget()
+{
+    QFETCH(QString, openedName);
+    QFETCH(QString, target);
+    QCOMPARE(SaveTarget(u"/pack"_s, Saved, openedName), target);
 }
 
 void TestWorkDirectory::saveFolderFromInterfaceLanguage_data()

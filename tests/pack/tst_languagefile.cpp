@@ -211,13 +211,32 @@ void TestLanguageFile::decodeLeavesOtherCellsAlone()
 
 void TestLanguageFile::decodeStopsInflatingAtTheSlots()
 {
-    // 512 MiB of zeros after a short slot: the reader must not inflate them all.
-    // Under the sanitizers such an allocation would also fail the test outright.
-    QByteArray plain = languageHeader() + le16({u'h', u'i'});
-    plain.resize(plain.size() + (512 << 20), '\0');
-    const QByteArray bomb = zlibCompress(plain, 9);
-    plain.clear();
-    plain.squeeze();
+    // 512 MiB of zeros after a short slot, compressed a piece at a time so that the
+    // test itself never holds them: the reader must not inflate them all. Under the
+    // sanitizers such an allocation would also fail the test outright.
+    z_stream stream{};
+    QVERIFY(deflateInit(&stream, 9) == Z_OK);
+    QByteArray bomb(1 << 20, Qt::Uninitialized);
+    qsizetype used = 0;
+    const auto feed = [&](const QByteArray &input, int flush) {
+        stream.next_in = reinterpret_cast<Bytef *>(const_cast<char *>(input.constData()));
+        stream.avail_in = static_cast<uInt>(input.size());
+        do {
+            stream.next_out = reinterpret_cast<Bytef *>(bomb.data() + used);
+            stream.avail_out = static_cast<uInt>(bomb.size() - used);
+            deflate(&stream, flush);
+            used = bomb.size() - stream.avail_out;
+        } while (stream.avail_in > 0 || (flush == Z_FINISH && stream.avail_out == 0));
+    };
+    feed(languageHeader() + le16({u'h', u'i'}), Z_NO_FLUSH);
+    const QByteArray zeros(1 << 20, '\0');
+    for (int mebibyte = 0; mebibyte < 512; ++mebibyte)
+        feed(zeros, Z_NO_FLUSH);
+    feed({}, Z_FINISH);
+    deflateEnd(&stream);
+    bomb.truncate(used);
+    QVERIFY(bomb.size() < 1'000'000);
+
     MemoryStringTable table = tableOf(numbers({2}));
     DecodeLanguageFile(table, 1, bomb);
     QCOMPARE(texts(table), QStringList{QStringLiteral("hi")});
@@ -233,6 +252,14 @@ void TestLanguageFile::encodeRefusesNonIntegerLength()
     }
     // An item count of 1 or 2 over an empty table reads empty lengths.
     QVERIFY_THROWS_EXCEPTION(ConvertError, EncodeLanguageFile(MemoryStringTable(2), 2));
+
+    // Nothing is written, and an existing file stays as it was.
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("de.gz"));
+    writeFile(path, "old");
+    QVERIFY_THROWS_EXCEPTION(ConvertError, WriteLanguageFile(tableOf(QStringList{QStringLiteral("?")}), 1, path));
+    QCOMPARE(readFile(path), QByteArray("old"));
+    QCOMPARE(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden), QStringList{QStringLiteral("de.gz")});
 }
 
 void TestLanguageFile::roundTripGeneratedTables()
@@ -304,7 +331,6 @@ void TestLanguageFile::writeFailureKeepsTarget_data()
     QTest::addColumn<QString>("reason");
     QTest::newRow("target is a directory") << QStringLiteral("SAVED_LANGUAGES") << QStringLiteral("Is a directory");
     QTest::newRow("parent directory missing") << QStringLiteral("missing/de.gz") << QString();
-    QTest::newRow("bad slot length") << QStringLiteral("de.gz") << QString();
 }
 
 void TestLanguageFile::writeFailureKeepsTarget()
@@ -315,19 +341,15 @@ void TestLanguageFile::writeFailureKeepsTarget()
     QDir(dir.path()).mkdir(QStringLiteral("SAVED_LANGUAGES"));
     writeFile(dir.filePath(QStringLiteral("de.gz")), "old");
     const QStringList before = QDir(dir.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot);
-    const bool badLength = QTest::currentDataTag() == QByteArrayLiteral("bad slot length");
     const QString path = dir.filePath(target);
     try {
-        WriteLanguageFile(tableOf(QStringList{badLength ? QStringLiteral("?") : QStringLiteral("1")}), 1, path);
+        WriteLanguageFile(tableOf(QStringList{QStringLiteral("1")}), 1, path);
         QFAIL("no error raised");
     } catch (const FileCreateError &error) {
-        QVERIFY(!badLength);
         QVERIFY2(error.message().startsWith(QStringLiteral("Cannot create file \"%1\". ").arg(QDir::toNativeSeparators(path))),
                  qPrintable(error.message()));
         if (!reason.isEmpty())
             QVERIFY(error.message().endsWith(reason));
-    } catch (const ConvertError &) {
-        QVERIFY(badLength);
     }
     QCOMPARE(QDir(dir.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot), before);
     QCOMPARE(readFile(dir.filePath(QStringLiteral("de.gz"))), QByteArray("old"));
