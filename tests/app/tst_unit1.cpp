@@ -74,8 +74,6 @@ private slots:
     void laterLanguageReappliesBothWindows();
     void closeSequence_data();
     void closeSequence();
-    void unwritableSettingsDoNotBlockClosing_data();
-    void unwritableSettingsDoNotBlockClosing();
     void exceptionInHandlerReportedThenCloses_data();
     void exceptionInHandlerReportedThenCloses();
     void failureInsideTheQuestionAsksAgain();
@@ -312,18 +310,25 @@ void TestUnit1::laterLanguageReappliesBothWindows()
 
 void TestUnit1::closeSequence_data()
 {
+    QTest::addColumn<bool>("failWrites");
     QTest::addColumn<bool>("modified");
     QTest::addColumn<int>("answer");
     QTest::addColumn<bool>("closed");
 
-    QTest::newRow("nothing to save yet asked or kept open") << false << -1 << true;
-    QTest::newRow("Cancel closed the window") << true << int(PromptAnswer::Cancel) << false;
-    QTest::newRow("Yes kept the window open") << true << int(PromptAnswer::Yes) << true;
-    QTest::newRow("No kept the window open") << true << int(PromptAnswer::No) << true;
+    QTest::newRow("nothing to save yet asked or kept open") << false << false << -1 << true;
+    QTest::newRow("Cancel closed the window") << false << true << int(PromptAnswer::Cancel) << false;
+    QTest::newRow("Yes kept the window open") << false << true << int(PromptAnswer::Yes) << true;
+    QTest::newRow("No kept the window open") << false << true << int(PromptAnswer::No) << true;
+    // An unwritable settings file is reported once and the close goes on.
+    QTest::newRow("failed writing kept the window open") << true << false << -1 << true;
+    QTest::newRow("failed writing skipped the question") << true << true << int(PromptAnswer::No) << true;
+    QTest::newRow("Cancel after failed writing closed the window") << true << true << int(PromptAnswer::Cancel)
+                                                                   << false;
 }
 
 void TestUnit1::closeSequence()
 {
+    QFETCH(bool, failWrites);
     QFETCH(bool, modified);
     QFETCH(int, answer);
     QFETCH(bool, closed);
@@ -332,8 +337,11 @@ void TestUnit1::closeSequence()
     form.tmr1Timer();
     form.show();
     Modified = modified;
+    if (failWrites)
+        m_fixture->prompts.answers.push_back(PromptAnswer::Ok);
     if (answer >= 0)
         m_fixture->prompts.answers.push_back(PromptAnswer(answer));
+    m_fixture->settings.failWrites = failWrites;
     // Yes saves the open language before the window closes.
     const QString saved = m_fixture->directory.filePath(u"SAVED_LANGUAGES/fr.gz"_s);
     QVERIFY(QDir(m_fixture->directory.path()).mkdir(u"SAVED_LANGUAGES"_s));
@@ -342,57 +350,24 @@ void TestUnit1::closeSequence()
     m_fixture->settings.events.clear();
 
     QCOMPARE(form.close(), closed);
+    QCoreApplication::processEvents();
     QCOMPARE(form.isVisible(), !closed);
     QCOMPARE(QFileInfo::exists(saved), answer == int(PromptAnswer::Yes));
-    if (!modified) {
-        QCOMPARE(m_fixture->settings.events, QStringList{u"write"_s});
-        QVERIFY(m_fixture->prompts.prompts.isEmpty());
+    QStringList expected{u"write"_s};
+    if (failWrites)
+        expected.append(u"prompt: Application error: Unable to write to "_s + m_fixture->settings.path);
+    if (modified)
+        expected.append(u"prompt: Save changes?"_s);
+    QCOMPARE(m_fixture->settings.events, expected);
+    if (failWrites)
+        QCOMPARE(m_fixture->prompts.prompts[0].caption, u"KORVEX v1.0"_s);
+    if (!modified)
         return;
-    }
-    QCOMPARE(m_fixture->settings.events, (QStringList{u"write"_s, u"prompt: Save changes?"_s}));
-    QCOMPARE(m_fixture->prompts.prompts.size(), 1);
-    const RecordedPrompt &question = m_fixture->prompts.prompts[0];
+    const RecordedPrompt &question = m_fixture->prompts.prompts.constLast();
     QCOMPARE(question.caption, u"File not saved!"_s);
     QCOMPARE(question.icon, PromptIcon::Warning);
     QCOMPARE(question.buttons, PromptButtons::YesNoCancel);
     QCOMPARE(question.owner.data(), &form);
-}
-
-void TestUnit1::unwritableSettingsDoNotBlockClosing_data()
-{
-    QTest::addColumn<bool>("modified");
-    QTest::addColumn<int>("answer");
-    QTest::addColumn<bool>("closed");
-
-    QTest::newRow("failed writing kept the window open") << false << -1 << true;
-    QTest::newRow("failed writing skipped the question") << true << int(PromptAnswer::No) << true;
-    QTest::newRow("Cancel after failed writing closed the window") << true << int(PromptAnswer::Cancel) << false;
-}
-
-void TestUnit1::unwritableSettingsDoNotBlockClosing()
-{
-    QFETCH(bool, modified);
-    QFETCH(int, answer);
-    QFETCH(bool, closed);
-
-    TForm1 &form = *m_fixture->form1;
-    form.tmr1Timer();
-    form.show();
-    Modified = modified;
-    m_fixture->prompts.answers.push_back(PromptAnswer::Ok);
-    if (answer >= 0)
-        m_fixture->prompts.answers.push_back(PromptAnswer(answer));
-    m_fixture->settings.failWrites = true;
-    m_fixture->settings.events.clear();
-
-    QCOMPARE(form.close(), closed);
-    QCoreApplication::processEvents();
-    QStringList expected{u"write"_s, u"prompt: Application error: Unable to write to "_s + m_fixture->settings.path};
-    if (modified)
-        expected.append(u"prompt: Save changes?"_s);
-    QCOMPARE(m_fixture->settings.events, expected);
-    QCOMPARE(m_fixture->prompts.prompts[0].caption, u"KORVEX v1.0"_s);
-    QCOMPARE(form.isVisible(), !closed);
 }
 
 void TestUnit1::exceptionInHandlerReportedThenCloses_data()
