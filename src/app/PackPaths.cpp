@@ -1,9 +1,14 @@
 #include "PackPaths.h"
 
+#include "RuntimeErrors.h"
+
+#include <QDir>
 #include <QDirIterator>
+#include <QFile>
 #include <QFileInfo>
 
-#include <algorithm>
+#include <cerrno>
+#include <sys/stat.h>
 
 QString FileInDirectoryIgnoringCase(const QString &directory, const QString &name)
 {
@@ -27,6 +32,16 @@ QString SaveSubdirectoryName(const QString &text)
 
 QString SaveTarget(const QString &workDirectory, const QString &subdirectoryText, const QString &openedName)
 {
-    const qsizetype separator = std::max(openedName.lastIndexOf(u'/'), openedName.lastIndexOf(u'\\'));
-    return workDirectory + u'/' + SaveSubdirectoryName(subdirectoryText) + u'/' + openedName.mid(separator + 1);
+    return workDirectory + u'/' + SaveSubdirectoryName(subdirectoryText) + u'/'
+           + openedName.mid(openedName.lastIndexOf(u'/') + 1);
+}
+
+void MakeSaveDirectory(const QString &workDirectory, const QString &subdirectoryText)
+{
+    const QString directory = workDirectory + u'/' + SaveSubdirectoryName(subdirectoryText);
+    if (QFileInfo(directory).isDir())
+        return;
+    if (::mkdir(QFile::encodeName(directory).constData(), 0777) != 0)
+        throw InOutError(QStringLiteral("Cannot create directory \"%1\". %2")
+                             .arg(QDir::toNativeSeparators(directory), qt_error_string(errno)));
 }

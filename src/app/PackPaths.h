@@ -15,4 +15,9 @@ QString SaveSubdirectoryName(const QString &text);
 // Where SAVE writes the language opened as `openedName`: the save subdirectory of the
 // work directory, under the file's own name. A name typed with a path ("../fr.gz")
 // keeps only its last part, so that a save never lands beside the pack's originals.
+// Only "/" separates the parts of a path here; a backslash is part of a name.
 QString SaveTarget(const QString &workDirectory, const QString &subdirectoryText, const QString &openedName);
+
+// Makes the save subdirectory of the work directory (one level) when it is missing.
+// Raises "Cannot create directory "<path>". <reason>" when it cannot be made.
+void MakeSaveDirectory(const QString &workDirectory, const QString &subdirectoryText);

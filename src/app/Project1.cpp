@@ -3,8 +3,13 @@
 #include "Unit1.h"
 #include "Unit2.h"
 
+#include <csignal>
+
 int main(int argc, char *argv[])
 {
+    // Past a file size limit a write fails as on a full disk, and the save reports it,
+    // instead of the signal ending the program with the user's work.
+    std::signal(SIGXFSZ, SIG_IGN);
     Application application(argc, argv);
     SettingsFile settings;
     TForm1 form1(settings);

@@ -73,6 +73,7 @@ TForm1::TForm1(SettingsStore &settings, QWidget *parent)
     connect(btn3, &QPushButton::clicked, this, &TForm1::btn3Click);
     connect(btn4, &QPushButton::clicked, this, &TForm1::btn4Click);
     connect(tntstrngrd1, &StringGrid::keyPress, this, &TForm1::tntstrngrd1KeyPress);
+    connect(tntstrngrd1, &StringGrid::insertText, this, &TForm1::tntstrngrd1InsertText);
     connect(tntstrngrd1, &StringGrid::textEdited, this, &TForm1::tntstrngrd1SetEditText);
     connect(btn5, &QPushButton::clicked, this, &TForm1::btn5Click);
     connect(lbl3, &ClickableLabel::clicked, this, &TForm1::lbl3Click);
@@ -154,6 +155,10 @@ void TForm1::closeEvent(QCloseEvent *event)
     bool CanClose = true;
     FormCloseQuery(CanClose);
     event->setAccepted(CanClose);
+    // The settings dialog may be open, modally, when an error in it closes the
+    // program; it must not stay behind the main window.
+    if (CanClose && Form2)
+        Form2->close();
 }
 
 void TForm1::FormCloseQuery(bool &CanClose)
@@ -205,7 +210,7 @@ void TForm1::tmr1Timer()
 {
     using T = InterfaceText;
     const InterfaceTexts texts =
-        ReadInterfaceTexts(Application::instance()->programDirectory() + Form2->cbb1->currentText());
+        ReadInterfaceLanguage(Application::instance()->programDirectory(), Form2->cbb1->currentText());
 
     Form2->grp3->setTitle(texts[T::GRP7]);
     Form2->grp2->setTitle(texts[T::GRP6]);

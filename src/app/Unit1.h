@@ -60,6 +60,9 @@ public slots:
     // Refuses, with the tone, every character but backspace once the current text
     // fills its slot; marks the work as modified either way.
     void tntstrngrd1KeyPress(char32_t &Key);
+    // Cuts text that is pasted or dropped into the grid to the room left in the slot,
+    // at a character boundary, with the tone when anything was cut.
+    void tntstrngrd1InsertText(QString &Text, int Replaced);
     // Any change the user makes in the grid's editor marks the work as modified, also
     // one that no character key made (Delete, the editor's context menu).
     void tntstrngrd1SetEditText(int ACol, int ARow, const QString &Value);
@@ -82,6 +85,8 @@ private:
     void RunSearch();
     // Makes the selected hit's row the grid's current row and shows its position.
     void ShowCurrentHit();
+    // Next or Prev at the end of the hits; the keyboard stays with the grid.
+    void DisableStepButton(QPushButton &button);
 
     SettingsStore &m_settings;
     bool m_shownBefore = false;

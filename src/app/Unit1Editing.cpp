@@ -4,8 +4,11 @@
 #include "Unit1.h"
 
 #include "Application.h"
+#include "SlotRoom.h"
 #include "StrictInt.h"
 #include "Tone.h"
+
+#include <algorithm>
 
 namespace {
 
@@ -39,12 +42,27 @@ void TForm1::tntstrngrd1KeyPress(char32_t &Key)
         const int row = tntstrngrd1->Row();
         const qsizetype cur = table.cell(tntstrngrd1->Col(), row).size();
         const qint32 max = StrToInt(table.cell(StringTable::SlotLengthColumn, row));
-        if (cur >= max) {
+        // A character outside the BMP takes two code units: it goes in whole or not at all.
+        const qsizetype units = QChar::requiresSurrogates(Key) ? 2 : 1;
+        if (cur + units > max) {
             Sound(ToneFrequency, ToneDuration);
             Key = 0;
         }
     }
     MarkModified(*cbb1);
+}
+
+void TForm1::tntstrngrd1InsertText(QString &Text, int Replaced)
+{
+    const StringTable &table = tntstrngrd1->table();
+    const int row = tntstrngrd1->Row();
+    const qsizetype cur = table.cell(tntstrngrd1->Col(), row).size();
+    const qint32 max = StrToInt(table.cell(StringTable::SlotLengthColumn, row));
+    const qsizetype room = std::max<qsizetype>(max - (cur - Replaced), 0);
+    if (Text.size() <= room)
+        return;
+    Text.truncate(CutToUnits(Text, room).size());
+    Sound(ToneFrequency, ToneDuration);
 }
 
 void TForm1::tntstrngrd1SetEditText(int, int, const QString &)

@@ -60,7 +60,7 @@ void TForm1::btn6Click()
     lst1->setItemIndex(lst1->itemIndex() + 1);
     btn7->setEnabled(true);
     if (lst1->itemIndex() == lst1->count() - 1)
-        btn6->setEnabled(false);
+        DisableStepButton(*btn6);
     ShowCurrentHit();
 }
 
@@ -69,8 +69,17 @@ void TForm1::btn7Click()
     lst1->setItemIndex(lst1->itemIndex() - 1);
     btn6->setEnabled(true);
     if (lst1->itemIndex() == 0)
-        btn7->setEnabled(false);
+        DisableStepButton(*btn7);
     ShowCurrentHit();
+}
+
+void TForm1::DisableStepButton(QPushButton &button)
+{
+    // A focused button that is disabled would hand the focus to the next control in
+    // the tab order, the language box, whose text the next key would replace.
+    if (button.hasFocus())
+        tntstrngrd1->setFocus();
+    button.setEnabled(false);
 }
 
 void TForm1::ShowCurrentHit()

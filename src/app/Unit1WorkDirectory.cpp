@@ -12,11 +12,7 @@
 #include "PackPaths.h"
 #include "RuntimeErrors.h"
 
-#include <QFile>
 #include <QFileInfo>
-
-#include <filesystem>
-#include <system_error>
 
 void TForm1::btn1Click()
 {
@@ -25,8 +21,14 @@ void TForm1::btn1Click()
         return;
     // The index is read whole before anything changes, so a damaged one leaves the
     // previous pack on screen.
-    const std::optional<IndexFile> index =
-        ReadIndexFile(FileInDirectoryIgnoringCase(path, QString::fromUtf16(IndexFileName)));
+    std::optional<IndexFile> index;
+    try {
+        index = ReadIndexFile(FileInDirectoryIgnoringCase(path, QString::fromUtf16(IndexFileName)));
+    } catch (const FileOpenError &error) {
+        // An index that is there but cannot be read is told as a missing one is.
+        ShowMessageDialog(error.message());
+        return;
+    }
     if (!index) {
         ShowMessageDialog(STR2 + QStringLiteral("\r\n") + STR3);
         return;
@@ -36,6 +38,12 @@ void TForm1::btn1Click()
 
     edt1->setText(path);
     LayOutStringTable(tntstrngrd1->table(), *index, {STR4, STR5, STR6});
+    // Edits the user chose not to save are gone with the old table: nothing is left to
+    // ask about or to write.
+    if (Modified) {
+        Modified = false;
+        Application::instance()->setTitle(ApplicationTitle.toString());
+    }
     cbb1->setEnabled(false);
     btn2->setEnabled(false);
     btn3->setEnabled(false);
@@ -52,12 +60,12 @@ void TForm1::btn1Click()
     cbb1->setEnabled(true);
     cbb1->setCurrentText(STR9);
 
-    const QString saveDirectory = edt1->text() + u'/' + SaveSubdirectoryName(STR10);
-    if (!QFileInfo(saveDirectory).isDir()) {
-        std::error_code error;
-        std::filesystem::create_directory(QFile::encodeName(saveDirectory).toStdString(), error);
-        if (error)
-            throw InOutError(QString::fromLocal8Bit(error.message()));
+    // A pack on read-only media can still be looked at and searched: the folder that
+    // cannot be made is reported, and SAVE reports it again.
+    try {
+        MakeSaveDirectory(edt1->text(), STR10);
+    } catch (const InOutError &error) {
+        ShowMessageDialog(error.message());
     }
 }
 
@@ -90,8 +98,12 @@ bool TForm1::SaveLanguage()
     // Encoding comes first: a slot length that is no number stops the save before
     // anything is asked or written.
     const QByteArray encoded = EncodeLanguageFile(tntstrngrd1->table(), ItemCount);
+    MakeSaveDirectory(edt1->text(), STR10);
     const QString target = SaveTarget(edt1->text(), STR10, OpenedFileName);
-    if (QFileInfo(target).isFile()
+    // A link counts as an existing file, whatever it leads to: the save replaces the
+    // link, never its target.
+    const QFileInfo existing(target);
+    if ((existing.isFile() || existing.isSymLink())
         && Application::instance()->prompts().messageBox(this, STR12, STR11, PromptIcon::Question,
                                                          PromptButtons::YesNo)
                != PromptAnswer::Yes)

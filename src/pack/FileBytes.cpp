@@ -4,36 +4,149 @@
 
 #include <QFile>
 #include <QFileInfo>
-#include <QSaveFile>
+#include <QRandomGenerator>
 
 #include <cerrno>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
-QByteArray LoadWholeFile(const QString &path)
+using namespace Qt::Literals::StringLiterals;
+
+namespace {
+
+QString systemReason(int error)
 {
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
+    return qt_error_string(error);
+}
+
+// A descriptor that is closed however the function that holds it ends.
+class Descriptor
+{
+public:
+    explicit Descriptor(int fd = -1) : m_fd(fd) {}
+    ~Descriptor()
+    {
+        if (m_fd >= 0)
+            ::close(m_fd);
+    }
+    Descriptor(const Descriptor &) = delete;
+    Descriptor &operator=(const Descriptor &) = delete;
+
+    int get() const { return m_fd; }
+    int release() { return std::exchange(m_fd, -1); }
+    // Closes it now, so that a late write error of the file system is seen.
+    bool close() { return ::close(release()) == 0; }
+
+private:
+    int m_fd;
+};
+
+bool writeAll(int fd, const char *data, qsizetype size)
+{
+    while (size > 0) {
+        const ssize_t written = ::write(fd, data, static_cast<size_t>(std::min<qsizetype>(size, 1 << 30)));
+        if (written < 0) {
+            if (errno == EINTR)
+                continue;
+            return false;
+        }
+        data += written;
+        size -= written;
+    }
+    return true;
+}
+
+// A new file beside the target, under a name of its own that no pack uses; its
+// permissions follow the process's file mode mask, as a newly made file's do.
+Descriptor createTemporaryFile(const QString &directory, QByteArray &path)
+{
+    for (int attempt = 0; attempt < 100; ++attempt) {
+        const QString name = u".korvex-%1.tmp"_s.arg(QRandomGenerator::global()->generate(), 8, 16, QChar(u'0'));
+        path = QFile::encodeName(directory + u'/' + name);
+        const int fd = ::open(path.constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+        if (fd >= 0 || errno != EEXIST)
+            return Descriptor(fd);
+    }
+    return Descriptor(-1);
+}
+
+// The directory's own entries reach the disk too, so that a crash after the save
+// cannot bring back the older file. Not every file system can do this; it is a
+// safeguard, not a condition of the save.
+void syncDirectory(const QString &directory)
+{
+    const Descriptor fd(::open(QFile::encodeName(directory).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+    if (fd.get() >= 0)
+        ::fsync(fd.get());
+}
+
+} // namespace
+
+void OpenRegularFile(QFile &file, const QString &path)
+{
+    // Without O_NONBLOCK, opening a FIFO would wait for a writer.
+    Descriptor fd(::open(QFile::encodeName(path).constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC));
+    if (fd.get() < 0)
+        throw FileOpenError(path, systemReason(errno));
+    struct stat status {};
+    if (::fstat(fd.get(), &status) != 0)
+        throw FileOpenError(path, systemReason(errno));
+    if (S_ISDIR(status.st_mode))
+        throw FileOpenError(path, systemReason(EISDIR));
+    if (!S_ISREG(status.st_mode))
+        throw FileOpenError(path, u"Not a regular file"_s);
+    ::fcntl(fd.get(), F_SETFL, ::fcntl(fd.get(), F_GETFL) & ~O_NONBLOCK);
+    if (!file.open(fd.get(), QIODevice::ReadOnly, QFileDevice::AutoCloseHandle))
         throw FileOpenError(path, file.errorString());
-    QByteArray bytes = file.readAll();
-    if (file.error() != QFileDevice::NoError)
-        throw FileOpenError(path, file.errorString());
+    fd.release();
+}
+
+QByteArray LoadWholeFile(const QString &path, qint64 maxBytes)
+{
+    QFile file;
+    OpenRegularFile(file, path);
+    const qint64 size = std::min(file.size(), maxBytes);
+    QByteArray bytes(size, Qt::Uninitialized);
+    qint64 filled = 0;
+    while (filled < size) {
+        const qint64 count = file.read(bytes.data() + filled, size - filled);
+        if (count < 0)
+            throw FileOpenError(path, file.errorString());
+        if (count == 0)
+            break; // the file shrank while it was read
+        filled += count;
+    }
+    bytes.truncate(filled);
     return bytes;
 }
 
 void SaveWholeFile(const QString &path, const QByteArray &bytes)
 {
-    // The temporary file would be created beside a directory of this name and then
-    // fail to replace it; say so before anything is written.
-    if (QFileInfo(path).isDir())
-        throw FileCreateError(path, qt_error_string(EISDIR));
+    const QByteArray target = QFile::encodeName(path);
+    struct stat existing {};
+    const bool exists = ::lstat(target.constData(), &existing) == 0;
+    // Renaming over a directory fails only after everything has been written; say so first.
+    if (exists && S_ISDIR(existing.st_mode))
+        throw FileCreateError(path, systemReason(EISDIR));
 
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly))
-        throw FileCreateError(path, file.errorString());
-    if (file.write(bytes) != bytes.size()) {
-        const QString reason = file.errorString();
-        file.cancelWriting();
-        throw FileCreateError(path, reason);
+    const QString directory = QFileInfo(path).path();
+    QByteArray temporaryPath;
+    Descriptor fd = createTemporaryFile(directory, temporaryPath);
+    if (fd.get() < 0)
+        throw FileCreateError(path, systemReason(errno));
+
+    // Every write error is seen here, before the temporary file replaces anything:
+    // the bytes are written without a buffer, then forced to the disk.
+    const bool written = writeAll(fd.get(), bytes.constData(), bytes.size())
+                         && (!exists || !S_ISREG(existing.st_mode)
+                             || ::fchmod(fd.get(), existing.st_mode & 07777) == 0)
+                         && ::fsync(fd.get()) == 0 && fd.close()
+                         && ::rename(temporaryPath.constData(), target.constData()) == 0;
+    if (!written) {
+        const int error = errno;
+        ::unlink(temporaryPath.constData());
+        throw FileCreateError(path, systemReason(error));
     }
-    if (!file.commit())
-        throw FileCreateError(path, file.errorString());
+    syncDirectory(directory);
 }

@@ -2,13 +2,27 @@
 
 #include <QByteArray>
 #include <QString>
+#include <QtGlobal>
 
-// Reads a whole file; a file that cannot be opened or read raises
-// "Cannot open file "<path>". <reason>".
-QByteArray LoadWholeFile(const QString &path);
+#include <limits>
+
+class QFile;
+
+// Opens an existing regular file for reading, links followed. Anything else (a
+// FIFO, a device, a directory) is refused at once, without waiting for a writer
+// that may never come: "Cannot open file "<path>". <reason>" is raised, as it is
+// for a file that cannot be opened at all.
+void OpenRegularFile(QFile &file, const QString &path);
+
+// Reads a regular file whole, or its first `maxBytes` bytes when it is longer; a
+// file that cannot be opened or read raises "Cannot open file "<path>". <reason>".
+QByteArray LoadWholeFile(const QString &path, qint64 maxBytes = std::numeric_limits<qint64>::max());
 
 // Creates or replaces `path` with `bytes` so that no reader ever sees half a file:
-// the bytes go to a temporary file beside the target, which then takes its place.
+// the bytes go to a temporary file beside the target, are seen to be on the disk,
+// and only then does the temporary file take the target's place. A target that is a
+// symbolic link is replaced by a regular file; the link's target is never written.
 // On any failure an existing target is left exactly as it was, no temporary file
-// remains, and "Cannot create file "<path>". <reason>" is raised.
+// remains, and "Cannot create file "<path>". <reason>" is raised with the system's
+// reason ("No space left on device", "Permission denied").
 void SaveWholeFile(const QString &path, const QByteArray &bytes);

@@ -1,9 +1,13 @@
 #include "IndexFile.h"
 
+#include "FileBytes.h"
 #include "RuntimeErrors.h"
 
 #include <QFile>
+#include <QFileInfo>
 #include <QtEndian>
+
+#include <algorithm>
 
 namespace {
 
@@ -44,20 +48,28 @@ IndexFile ReadIndexFrom(QIODevice &device)
 
     index.slotLengths.resize(static_cast<size_t>(index.itemCount));
     quint32 previous = 0;
+    qint64 totalUnits = 0;
     for (qint32 k = 0; k < index.itemCount; ++k) {
         const quint32 offset = static_cast<quint32>(signed32At(table.constData() + 4 * qsizetype(k)));
         // The difference of two offsets wraps around as a signed 32-bit value.
-        index.slotLengths[k] = static_cast<qint32>(offset - previous) / 2;
+        const qint32 length = static_cast<qint32>(offset - previous) / 2;
+        index.slotLengths[k] = length;
+        totalUnits += std::max<qint32>(length, 0);
         previous = offset;
     }
+    // A few bytes of index can declare gigabytes of slots; such a layout could neither
+    // be opened nor saved.
+    if (totalUnits > MaxTotalSlotUnits)
+        throw GridError::tooLarge();
     return index;
 }
 
 std::optional<IndexFile> ReadIndexFile(const QString &path)
 {
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
+    if (!QFileInfo::exists(path))
         return std::nullopt;
+    QFile file;
+    OpenRegularFile(file, path);
     return ReadIndexFrom(file);
 }
 

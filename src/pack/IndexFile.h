@@ -17,6 +17,11 @@ inline constexpr char16_t IndexFileName[] = u"HeaderInfo.bin";
 // machine's memory comfortably.
 inline constexpr qint32 MaxItemCount = 10'000'000;
 
+// The most UTF-16 code units all slots of a pack may hold together: 2 GiB of text,
+// sixteen times a pack of a million strings, and still within what this machine can
+// hold open, decode and encode at once.
+inline constexpr qint64 MaxTotalSlotUnits = qint64(1) << 30;
+
 // What HeaderInfo.bin says: the number of strings and the room of each in UTF-16
 // code units. The slot lengths are read only when there are more than 2 strings.
 struct IndexFile
@@ -35,12 +40,13 @@ struct TableHeaders
 
 // Reads an index file from a device positioned anywhere. The whole file is checked
 // before anything is returned: a file that ends before its count or inside its
-// offset table raises "Read beyond end of file", a count above MaxItemCount raises
-// "Grid too large for operation".
+// offset table raises "Read beyond end of file", a count above MaxItemCount or slots
+// that hold more than MaxTotalSlotUnits together raise "Grid too large for operation".
 IndexFile ReadIndexFrom(QIODevice &device);
 
-// Reads the index file at `path`; nothing when it cannot be opened. Errors of its
-// content are raised as by ReadIndexFrom.
+// Reads the index file at `path`; nothing when there is no such file. One that exists
+// but cannot be read, or is no regular file, raises "Cannot open file "<path>". <reason>";
+// errors of its content are raised as by ReadIndexFrom.
 std::optional<IndexFile> ReadIndexFile(const QString &path);
 
 // Empties every cell of the table; for more than 2 strings it then gives the table

@@ -3,6 +3,7 @@
 #include "FileBytes.h"
 #include "MemoryStream.h"
 #include "RuntimeErrors.h"
+#include "SlotRoom.h"
 #include "StrictInt.h"
 #include "UtilityPasZlib.h"
 
@@ -93,10 +94,10 @@ QString decodeSlot(const char *slot, qint32 length)
 
 } // namespace
 
-void DecodeLanguageFile(StringTable &table, qint32 itemCount, const QByteArray &fileBytes)
-{
-    const SlotLengths layout = SlotLengths::parse(table, itemCount);
+namespace {
 
+void decodeWithLayout(StringTable &table, const SlotLengths &layout, const QByteArray &fileBytes)
+{
     // The content is inflated only as far as the slots need it, so a small file
     // cannot fill the memory, and every text is built while its bytes are at hand.
     InflateStream content(fileBytes.constData(), fileBytes.size());
@@ -128,9 +129,26 @@ void DecodeLanguageFile(StringTable &table, qint32 itemCount, const QByteArray &
         table.replaceCells(StringTable::TextColumn, 1, std::move(texts));
 }
 
+// The most bytes a sound language file of this layout can take: its content stored
+// with a few bytes of framing per block, or coded with fixed codes at up to 9 bits a
+// byte, whichever an encoder chose. Bytes beyond are never needed to decode it.
+qint64 largestSoundFileSize(const SlotLengths &layout)
+{
+    const qint64 content = HeaderSize + 2 * layout.totalUnits + TrailerSize;
+    return content + content / 8 + 64 * 1024;
+}
+
+} // namespace
+
+void DecodeLanguageFile(StringTable &table, qint32 itemCount, const QByteArray &fileBytes)
+{
+    decodeWithLayout(table, SlotLengths::parse(table, itemCount), fileBytes);
+}
+
 void ReadLanguageFile(StringTable &table, qint32 itemCount, const QString &path)
 {
-    DecodeLanguageFile(table, itemCount, LoadWholeFile(path));
+    const SlotLengths layout = SlotLengths::parse(table, itemCount);
+    decodeWithLayout(table, layout, LoadWholeFile(path, largestSoundFileSize(layout)));
 }
 
 namespace {
@@ -157,7 +175,10 @@ public:
     void writeSlot(const QString &text, qint32 length)
     {
         const char16_t *units = reinterpret_cast<const char16_t *>(text.constData());
-        const qsizetype used = std::min<qsizetype>(text.size(), length);
+        // Cut at the end of its slot, a text loses no half of a character: a high
+        // surrogate whose partner falls outside becomes a zero unit. A lone surrogate
+        // is a unit like any other and stays.
+        const qsizetype used = CutToUnits(text, length).size();
         for (qsizetype j = 0; j < length;) {
             const qsizetype n = std::min<qsizetype>(length - j, (PieceSize - m_used) / 2);
             char *out = m_piece.data() + m_used;

@@ -19,11 +19,13 @@
 void DecodeLanguageFile(StringTable &table, qint32 itemCount, const QByteArray &fileBytes);
 
 // DecodeLanguageFile of the file at `path`, which raises
-// "Cannot open file "<path>". <reason>" when the file cannot be read.
+// "Cannot open file "<path>". <reason>" when it cannot be read or is no regular file.
+// The file is read no further than a sound file of the table's layout can reach.
 void ReadLanguageFile(StringTable &table, qint32 itemCount, const QString &path);
 
 // Encodes column 2 of rows 1..itemCount into the compressed bytes of a language
-// file. Texts longer than their slot are cut to it; slots of 0 or less hold nothing.
+// file. Texts longer than their slot are cut to it, never inside a surrogate pair;
+// slots of 0 or less hold nothing.
 // A column 1 that is no integer raises the conversion error.
 QByteArray EncodeLanguageFile(const StringTable &table, qint32 itemCount);
 

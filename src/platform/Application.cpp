@@ -1,12 +1,24 @@
 #include "Application.h"
 
+#include "DesignFonts.h"
 #include "RuntimeErrors.h"
 
+#include <QIcon>
 #include <QWidget>
+
+#include <new>
 
 Application::Application(int &argc, char **argv)
     : QApplication(argc, argv), m_title(applicationName())
 {
+    registerDesignFonts();
+    // The icon lives in this static library, whose resources the linker would drop
+    // unless something asks for them by name.
+    Q_INIT_RESOURCE(korvex);
+    QIcon icon;
+    for (const int size : {16, 32, 48, 256})
+        icon.addFile(QStringLiteral(":/korvex/korvex-%1.png").arg(size), QSize(size, size));
+    setWindowIcon(icon);
 }
 
 Application *Application::instance()
@@ -75,5 +87,8 @@ QString exceptionMessage(const std::exception &error)
 {
     if (const auto *runtimeError = dynamic_cast<const RuntimeError *>(&error))
         return runtimeError->message();
+    // The library's own name for it means nothing to a user.
+    if (dynamic_cast<const std::bad_alloc *>(&error))
+        return QStringLiteral("Out of memory");
     return QString::fromUtf8(error.what());
 }

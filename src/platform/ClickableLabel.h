@@ -1,14 +1,14 @@
 #pragma once
 
-#include <QLabel>
+#include "Label.h"
 
 // A label that reports a click: a left button pressed and released over it.
-class ClickableLabel : public QLabel
+class ClickableLabel : public Label
 {
     Q_OBJECT
 
 public:
-    using QLabel::QLabel;
+    using Label::Label;
 
 signals:
     void clicked();

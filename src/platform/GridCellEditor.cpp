@@ -2,9 +2,15 @@
 
 #include "TypedCharacter.h"
 
+#include <QAction>
+#include <QContextMenuEvent>
+#include <QGuiApplication>
 #include <QKeyEvent>
+#include <QMenu>
+#include <QMimeData>
 
 #include <limits>
+#include <memory>
 
 GridCellEditor::GridCellEditor(QWidget *parent) : QLineEdit(parent)
 {
@@ -15,7 +21,72 @@ GridCellEditor::GridCellEditor(QWidget *parent) : QLineEdit(parent)
 
 void GridCellEditor::keyPressEvent(QKeyEvent *event)
 {
+    if (event->matches(QKeySequence::Paste)) {
+        paste(QClipboard::Clipboard);
+        event->accept();
+        return;
+    }
+    // Alt with a character is a shortcut: it is left to the window and types nothing.
+    if (isShortcut(*event)) {
+        event->ignore();
+        return;
+    }
     QLineEdit::keyPressEvent(event);
     if (typedCharacter(*event))
         event->accept();
+}
+
+void GridCellEditor::mouseReleaseEvent(QMouseEvent *event)
+{
+    // The middle button pastes the selection of the X11 desktop.
+    if (event->button() == Qt::MiddleButton && QGuiApplication::clipboard()->supportsSelection()
+        && !isReadOnly()) {
+        deselect();
+        setCursorPosition(cursorPositionAt(event->position().toPoint()));
+        paste(QClipboard::Selection);
+        event->accept();
+        return;
+    }
+    QLineEdit::mouseReleaseEvent(event);
+}
+
+void GridCellEditor::contextMenuEvent(QContextMenuEvent *event)
+{
+    const std::unique_ptr<QMenu> menu(createStandardContextMenu());
+    // Qt's own entry is found by its own text, translated as Qt translates it, since
+    // its shortcut follows a tab.
+    const QString pasteText = QLineEdit::tr("&Paste");
+    for (QAction *action : menu->actions()) {
+        if (action->text().section(u'\t', 0, 0) != pasteText)
+            continue;
+        disconnect(action, &QAction::triggered, nullptr, nullptr);
+        connect(action, &QAction::triggered, this, [this] { paste(QClipboard::Clipboard); });
+    }
+    menu->exec(event->globalPos());
+}
+
+void GridCellEditor::dropEvent(QDropEvent *event)
+{
+    // Moving text inside the editor changes nothing of its length.
+    if (event->source() == this || !event->mimeData()->hasText() || isReadOnly()) {
+        QLineEdit::dropEvent(event);
+        return;
+    }
+    deselect();
+    setCursorPosition(cursorPositionAt(event->position().toPoint()));
+    insertChecked(event->mimeData()->text());
+    event->acceptProposedAction();
+}
+
+void GridCellEditor::paste(QClipboard::Mode mode)
+{
+    if (!isReadOnly())
+        insertChecked(QGuiApplication::clipboard()->text(mode));
+}
+
+void GridCellEditor::insertChecked(QString text)
+{
+    emit insertText(text, static_cast<int>(selectedText().size()));
+    if (!text.isEmpty())
+        insert(text);
 }

@@ -1,19 +1,26 @@
 #include "IniFile.h"
 
-#include "AnsiText.h"
+#include "FileBytes.h"
 #include "RuntimeErrors.h"
 
 #include <QFile>
+#include <QFileInfo>
 #include <QSaveFile>
 
+#include <cerrno>
+#include <fcntl.h>
 #include <optional>
+#include <sys/stat.h>
+#include <unistd.h>
+
+using namespace Qt::Literals::StringLiterals;
 
 namespace {
 
 #ifdef Q_OS_WIN
-constexpr QByteArrayView NativeLineBreak = "\r\n";
+constexpr QStringView NativeLineBreak = u"\r\n";
 #else
-constexpr QByteArrayView NativeLineBreak = "\n";
+constexpr QStringView NativeLineBreak = u"\n";
 #endif
 
 QString cutToRoom(QString value)
@@ -53,19 +60,51 @@ QStringView keyName(QStringView line)
     return line.left(equals < 0 ? line.size() : equals).trimmed();
 }
 
-QString trimmedLine(const QByteArray &line)
+// A line break inside a value would end its line and start lines of its own.
+QString asOneLine(QString value)
 {
-    return fromAnsi(line).trimmed();
+    value.remove(u'\r');
+    value.remove(u'\n');
+    return value;
+}
+
+// Writes over an existing regular file where it stands, as the private-profile
+// functions do: the new bytes go over the old ones from the start, unbuffered, each
+// write checked, and the file is then cut to their length.
+bool overwriteInPlace(const QString &path, QByteArrayView bytes)
+{
+    // Without O_NONBLOCK, opening a FIFO would wait for a reader.
+    const int fd = ::open(QFile::encodeName(path).constData(), O_WRONLY | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0)
+        return false;
+    struct stat status {};
+    bool written = ::fstat(fd, &status) == 0 && S_ISREG(status.st_mode);
+    for (qsizetype done = 0; written && done < bytes.size();) {
+        const ssize_t count =
+            ::pwrite(fd, bytes.data() + done, static_cast<size_t>(bytes.size() - done), static_cast<off_t>(done));
+        if (count < 0 && errno == EINTR)
+            continue;
+        written = count > 0;
+        done += count;
+    }
+    written = written && ::ftruncate(fd, static_cast<off_t>(bytes.size())) == 0;
+    // Closing reports what the file system could only see late.
+    return ::close(fd) == 0 && written;
 }
 
 } // namespace
 
 IniFile::IniFile(const QString &path) : m_path(path)
 {
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
+    QByteArray bytes;
+    try {
+        bytes = LoadWholeFile(path);
+    } catch (const FileOpenError &) {
         return;
-    m_lines = file.readAll().split('\n');
+    }
+    DecodedText decoded = decodeText(bytes);
+    m_encoding = decoded.encoding;
+    m_lines = decoded.text.split(u'\n');
     m_endsWithBreak = m_lines.size() > 1 && m_lines.back().isEmpty();
     if (m_lines.back().isEmpty())
         m_lines.removeLast();
@@ -75,7 +114,8 @@ IniFile::Span IniFile::findSection(const QString &section) const
 {
     Span span;
     for (qsizetype i = 0; i < m_lines.size(); ++i) {
-        const std::optional<QStringView> name = sectionName(trimmedLine(m_lines[i]));
+        const QString line = m_lines[i].trimmed();
+        const std::optional<QStringView> name = sectionName(line);
         if (!name)
             continue;
         if (span.header >= 0) {
@@ -92,7 +132,7 @@ IniFile::Span IniFile::findSection(const QString &section) const
 qsizetype IniFile::findKey(Span span, const QString &key) const
 {
     for (qsizetype i = span.header + 1; span.header >= 0 && i < span.end; ++i) {
-        if (sameName(keyName(trimmedLine(m_lines[i])), key))
+        if (sameName(keyName(m_lines[i].trimmed()), key))
             return i;
     }
     return -1;
@@ -107,42 +147,45 @@ QString IniFile::readString(const QString &section, const QString &key, const QS
             fallback.chop(1);
         return cutToRoom(fallback);
     }
-    const QString text = trimmedLine(m_lines[line]);
+    const QString text = m_lines[line].trimmed();
     const qsizetype equals = text.indexOf(u'=');
     if (equals < 0)
         return {};
     return cutToRoom(withoutEnclosingQuotes(QStringView(text).mid(equals + 1).trimmed().toString()));
 }
 
-QByteArray IniFile::lineBreak() const
+QString IniFile::lineBreak() const
 {
     if (m_lines.size() > 1 || m_endsWithBreak)
-        return m_lines.front().endsWith('\r') ? "\r\n" : "\n";
-    return NativeLineBreak.toByteArray();
+        return m_lines.front().endsWith(u'\r') ? u"\r\n"_s : u"\n"_s;
+    return NativeLineBreak.toString();
 }
 
 void IniFile::writeString(const QString &section, const QString &key, const QString &value)
 {
     // Lines are joined with line feeds, so a new line carries only the carriage return
     // of a file whose lines end in both.
-    const QByteArray ending = lineBreak().chopped(1);
-    QList<QByteArray> lines = m_lines;
+    const QString ending = lineBreak().chopped(1);
+    // The lines held are the lines as the file holds them.
+    const auto stored = [this](const QString &line) { return storableText(line, m_encoding); };
+    const QString line = asOneLine(value);
+    QStringList lines = m_lines;
     bool endsWithBreak = m_endsWithBreak;
     const Span span = findSection(section);
     const qsizetype keyLine = findKey(span, key);
     if (keyLine >= 0) {
-        const QByteArray &old = m_lines[keyLine];
-        const QString name = keyName(trimmedLine(old)).toString();
-        lines[keyLine] = toAnsi(name + u'=' + value) + (old.endsWith('\r') ? "\r" : "");
+        const QString &old = m_lines[keyLine];
+        const QString name = keyName(old.trimmed()).toString();
+        lines[keyLine] = stored(name + u'=' + line) + (old.endsWith(u'\r') ? u"\r"_s : QString());
     } else if (span.header >= 0) {
         qsizetype last = span.end - 1;
-        while (last > span.header && trimmedLine(m_lines[last]).isEmpty())
+        while (last > span.header && m_lines[last].trimmed().isEmpty())
             --last;
-        lines.insert(last + 1, toAnsi(key + u'=' + value) + ending);
+        lines.insert(last + 1, stored(key + u'=' + line) + ending);
         endsWithBreak = endsWithBreak || last + 1 == m_lines.size();
     } else {
-        lines.append(toAnsi(u'[' + section + u']') + ending);
-        lines.append(toAnsi(key + u'=' + value) + ending);
+        lines.append(stored(u'[' + section + u']') + ending);
+        lines.append(stored(key + u'=' + line) + ending);
         endsWithBreak = true;
     }
     save(lines, endsWithBreak);
@@ -150,12 +193,25 @@ void IniFile::writeString(const QString &section, const QString &key, const QStr
     m_endsWithBreak = endsWithBreak;
 }
 
-void IniFile::save(const QList<QByteArray> &lines, bool endsWithBreak) const
+void IniFile::save(const QStringList &lines, bool endsWithBreak) const
 {
-    QByteArray content = lines.join('\n');
+    QString text = lines.join(u'\n');
     if (endsWithBreak)
-        content += '\n';
+        text += u'\n';
+    const QByteArray content = encodeText(text, m_encoding);
+
+    // Replacing a FIFO or a device, or whatever a link leads to in /dev, is no way
+    // to store settings.
+    const QFileInfo target(m_path);
+    if (target.exists() && !target.isFile())
+        throw IniWriteError(m_path);
     QSaveFile file(m_path);
-    if (!file.open(QIODevice::WriteOnly) || file.write(content) != content.size() || !file.commit())
+    if (!file.open(QIODevice::WriteOnly)) {
+        if (!overwriteInPlace(m_path, content))
+            throw IniWriteError(m_path);
+        return;
+    }
+    // The commit alone would count the file written even when flushing its buffer failed.
+    if (file.write(content) != content.size() || !file.flush() || !file.commit())
         throw IniWriteError(m_path);
 }

@@ -39,6 +39,9 @@ signals:
     // inserted; setting `key` to 0 discards it. A tab arrives once the grid has
     // moved to the next cell.
     void keyPress(char32_t &key);
+    // Text the user pastes or drops into the editor, about to replace `replaced`
+    // selected code units; a handler may shorten it.
+    void insertText(QString &text, int replaced);
     // The user changed the text of a cell in the editor.
     void textEdited(int column, int row, const QString &text);
     // A cell has been drawn with its colour, font and text; a handler may draw over

@@ -1,6 +1,7 @@
 #include "StringGridDelegate.h"
 
 #include "GridCellEditor.h"
+#include "SlotRoom.h"
 #include "StringGrid.h"
 #include "TypedCharacter.h"
 
@@ -10,6 +11,20 @@
 #include <QPainter>
 #include <QScopedValueRollback>
 #include <qdrawutil.h>
+
+namespace {
+
+// Laying out a text costs time in proportion to its length, and a slot may be many
+// millions of units long; a cell never has room for more than this.
+constexpr qsizetype MaxShownUnits = 4096;
+
+constexpr QChar LineBreakMark = u'\u21B5';
+
+// The line edit lays out its whole text at every change, some 40 ms for a hundred
+// thousand units; a longer text is shown in part and cannot be edited in place.
+constexpr qsizetype MaxEditedUnits = 64 * 1024;
+
+} // namespace
 
 StringGridDelegate::StringGridDelegate(StringGrid &grid) : QStyledItemDelegate(&grid), m_grid(grid) {}
 
@@ -21,13 +36,18 @@ QWidget *StringGridDelegate::createEditor(QWidget *parent, const QStyleOptionVie
     const int row = index.row();
     connect(editor, &QLineEdit::textEdited, &m_grid,
             [&grid = m_grid, column, row](const QString &text) { grid.takeEditedText(column, row, text); });
+    connect(editor, &GridCellEditor::insertText, &m_grid, &StringGrid::insertText);
     return editor;
 }
 
 void StringGridDelegate::setEditorData(QWidget *editor, const QModelIndex &index) const
 {
     auto *line = static_cast<QLineEdit *>(editor);
-    const QString text = index.data(Qt::EditRole).toString();
+    QString text = index.data(Qt::EditRole).toString();
+    const bool tooLong = text.size() > MaxEditedUnits;
+    line->setReadOnly(tooLong);
+    if (tooLong)
+        text = CutToUnits(text, MaxEditedUnits).toString();
     // Setting the text it already has would move the caret to the end and forget the
     // editor's undo steps.
     if (line->text() != text)
@@ -46,6 +66,12 @@ void StringGridDelegate::paint(QPainter *painter, const QStyleOptionViewItem &op
     emit m_grid.drawCell(*painter, index.column(), index.row(), option.rect);
     if (StringGridModel::isFixed(index.column(), index.row()))
         qDrawShadePanel(painter, option.rect, option.palette, false, 1);
+}
+
+QString StringGridDelegate::displayText(const QVariant &value, const QLocale &) const
+{
+    const QString text = value.toString();
+    return CutToUnits(text, MaxShownUnits).toString().replace(u'\r', LineBreakMark).replace(u'\n', LineBreakMark);
 }
 
 void StringGridDelegate::initStyleOption(QStyleOptionViewItem *option, const QModelIndex &index) const
@@ -97,8 +123,10 @@ bool StringGridDelegate::filterInputMethod(QWidget &editor, const QInputMethodEv
     for (const char32_t character : event.commitString().toUcs4()) {
         char32_t key = character;
         emit keyPress(key);
+        // The text is cut at the first character that does not go in: one refusal,
+        // one tone, and no later character jumps a gap.
         if (key == 0)
-            continue;
+            break;
         QInputMethodEvent commit;
         commit.setCommitString(QString::fromUcs4(&character, 1), replacementStart, replacementLength);
         replacementStart = replacementLength = 0;

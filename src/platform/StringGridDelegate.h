@@ -8,7 +8,8 @@ class StringGrid;
 // Draws the string grid's cells, the fixed ones in the fixed colour, and edits the
 // text column in a GridCellEditor that writes every change straight into the
 // table. Each character typed into the editor, or committed to it by an input
-// method, passes keyPress before the editor sees it.
+// method, passes keyPress before the editor sees it; an input method's text ends
+// at the first character refused.
 class StringGridDelegate : public QStyledItemDelegate
 {
     Q_OBJECT
@@ -21,6 +22,8 @@ public:
     void setEditorData(QWidget *editor, const QModelIndex &index) const override;
     void setModelData(QWidget *editor, QAbstractItemModel *model, const QModelIndex &index) const override;
     void paint(QPainter *painter, const QStyleOptionViewItem &option, const QModelIndex &index) const override;
+    // A cell shows the start of its text on one line, each line break as a mark.
+    QString displayText(const QVariant &value, const QLocale &locale) const override;
 
 signals:
     // Setting `key` to 0 discards the character.

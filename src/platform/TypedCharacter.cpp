@@ -2,8 +2,16 @@
 
 #include <QKeyEvent>
 
+bool isShortcut(const QKeyEvent &event)
+{
+    const Qt::KeyboardModifiers modifiers = event.modifiers();
+    return (modifiers & Qt::AltModifier) && !(modifiers & Qt::ControlModifier) && !event.text().isEmpty();
+}
+
 std::optional<char32_t> typedCharacter(const QKeyEvent &event)
 {
+    if (isShortcut(event))
+        return std::nullopt;
     const int key = event.key();
     switch (key) {
     case Qt::Key_Backspace:

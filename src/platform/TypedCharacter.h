@@ -8,5 +8,9 @@ class QKeyEvent;
 // delivers it: Ctrl with a letter A…Z gives 1…26, Backspace 8, Tab and Backtab 9,
 // Enter 13, Escape 27, any other key its text. Taken from the key and its
 // modifiers, since a synthesised Ctrl+C carries the text "c". Keys that type
-// nothing (arrows, Delete, function keys) give none.
+// nothing (arrows, Delete, function keys) give none, and so do shortcuts.
 std::optional<char32_t> typedCharacter(const QKeyEvent &event);
+
+// Alt with a key that has a text, without Ctrl (Ctrl+Alt is the key for a third
+// level of some keyboards): a shortcut of the window, never a character.
+bool isShortcut(const QKeyEvent &event);

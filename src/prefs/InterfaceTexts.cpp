@@ -62,3 +62,10 @@ InterfaceTexts ReadInterfaceTexts(const QString &path)
     }
     return texts;
 }
+
+InterfaceTexts ReadInterfaceLanguage(const QString &programDirectory, const QString &name)
+{
+    if (name.contains(u'/') || name.contains(u'\\') || name == u"." || name == u"..")
+        return {};
+    return ReadInterfaceTexts(programDirectory + name);
+}

@@ -43,5 +43,12 @@ inline constexpr QLatin1StringView InterfaceLanguageSection("LANGUAGE");
 
 // The texts of the interface language file at `path`: each key that the file's
 // section LANGUAGE holds gives its value, even an empty one; every other key, and
-// every key of a missing or unreadable file, keeps its built-in text.
+// every key of a missing or unreadable file, keeps its built-in text. The file may
+// be in UTF-8, in UTF-16 with its byte order mark, or in the ANSI code page.
 InterfaceTexts ReadInterfaceTexts(const QString &path);
+
+// The texts of the interface language file `name` in `programDirectory` (which ends
+// in a separator). The name stands for one file there: a name that holds a path
+// separator, "/" or "\", or that is "." or "..", names none and gives the built-in
+// texts.
+InterfaceTexts ReadInterfaceLanguage(const QString &programDirectory, const QString &name);

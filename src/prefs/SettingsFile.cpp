@@ -64,9 +64,9 @@ ColorValue readColor(const IniFile &ini, const QString &key, ColorValue defaultC
     return value ? ColorValue(*value) : defaultColor;
 }
 
-void writeColor(IniFile &ini, const QString &key, std::optional<ColorValue> color, ColorValue defaultColor)
+QString colorText(std::optional<ColorValue> color, ColorValue defaultColor)
 {
-    ini.writeString(ColorsSection, key, QString::number(color.value_or(defaultColor).value()));
+    return QString::number(color.value_or(defaultColor).value());
 }
 
 } // namespace
@@ -74,23 +74,38 @@ void writeColor(IniFile &ini, const QString &key, std::optional<ColorValue> colo
 void SettingsFile::read(const SettingsTargets &targets)
 {
     const IniFile ini(settingsPath());
+    m_keepStored = {Setting::GridFont,  Setting::FormFont,  Setting::FixedColor,
+                    Setting::GridColor, Setting::FormColor, Setting::InterfaceLanguage};
     readFont(ini, GridFontKey, DefaultGridFont, targets.grid);
+    m_keepStored.erase(Setting::GridFont);
     readFont(ini, FormFontKey, DefaultFormFont, targets.form);
+    m_keepStored.erase(Setting::FormFont);
     setFixedColor(targets.grid, readColor(ini, FixedColorKey, DefaultFixedColor));
     setControlColor(targets.grid, readColor(ini, GridColorKey, DefaultGridColor));
     setControlColor(targets.form, readColor(ini, FormColorKey, DefaultFormColor));
     targets.interfaceLanguageName = ini.readString(LanguageSection, LanguageKey, DefaultLanguage);
+    // Only a font text can stop the reading; everything after the fonts is read.
+    m_keepStored.clear();
 }
 
 void SettingsFile::write(const SettingsTargets &targets)
 {
     IniFile ini(settingsPath());
-    ini.writeString(FontsSection, GridFontKey, FontToText(currentFont(targets.grid, DefaultGridFont)));
-    ini.writeString(FontsSection, FormFontKey, FontToText(currentFont(targets.form, DefaultFormFont)));
-    writeColor(ini, FixedColorKey, fixedColor(targets.grid), DefaultFixedColor);
-    writeColor(ini, GridColorKey, controlColor(targets.grid), DefaultGridColor);
-    writeColor(ini, FormColorKey, controlColor(targets.form), DefaultFormColor);
+    const auto store = [&](Setting setting, const QString &section, const QString &key, const QString &value) {
+        if (!m_keepStored.contains(setting))
+            ini.writeString(section, key, value);
+    };
+    store(Setting::GridFont, FontsSection, GridFontKey, FontToText(currentFont(targets.grid, DefaultGridFont)));
+    store(Setting::FormFont, FontsSection, FormFontKey, FontToText(currentFont(targets.form, DefaultFormFont)));
+    store(Setting::FixedColor, ColorsSection, FixedColorKey, colorText(fixedColor(targets.grid), DefaultFixedColor));
+    store(Setting::GridColor, ColorsSection, GridColorKey, colorText(controlColor(targets.grid), DefaultGridColor));
+    store(Setting::FormColor, ColorsSection, FormColorKey, colorText(controlColor(targets.form), DefaultFormColor));
     // Without the dialog the name read at start is stored again.
-    ini.writeString(LanguageSection, LanguageKey,
-                    targets.dialog ? targets.dialog->cbb1->currentText() : targets.interfaceLanguageName);
+    store(Setting::InterfaceLanguage, LanguageSection, LanguageKey,
+          targets.dialog ? targets.dialog->cbb1->currentText() : targets.interfaceLanguageName);
+}
+
+void SettingsFile::setByUser(Setting setting)
+{
+    m_keepStored.erase(setting);
 }

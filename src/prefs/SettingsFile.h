@@ -2,6 +2,8 @@
 
 #include "SettingsStore.h"
 
+#include <set>
+
 // SETTINGS.ini in the program directory: the grid's and the main window's fonts and
 // colours and the interface language name.
 class SettingsFile : public SettingsStore
@@ -12,5 +14,12 @@ public:
     // error with the fonts read so far applied and nothing after it read.
     void read(const SettingsTargets &targets) override;
     // Each value is written as it comes, so a failure leaves the earlier ones written.
+    // A value that the reading did not get through, the one that stopped it included,
+    // keeps its stored text until the user sets it: the controls show only defaults
+    // in its place.
     void write(const SettingsTargets &targets) override;
+    void setByUser(Setting setting) override;
+
+private:
+    std::set<Setting> m_keepStored;
 };

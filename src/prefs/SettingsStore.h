@@ -17,6 +17,16 @@ struct SettingsTargets
     const TForm2 *dialog;
 };
 
+// The settings that the store keeps, one value each.
+enum class Setting {
+    GridFont,
+    FormFont,
+    FixedColor,
+    GridColor,
+    FormColor,
+    InterfaceLanguage,
+};
+
 // Where the main window's look and the interface language are kept between runs.
 class SettingsStore
 {
@@ -26,4 +36,8 @@ public:
     virtual void read(const SettingsTargets &targets) = 0;
     // Raises "Unable to write to %s" when the store cannot be written.
     virtual void write(const SettingsTargets &targets) = 0;
+    // The user has set `setting` through the settings dialog: the next writing stores
+    // what the controls show for it, even when the reading never got as far as its
+    // stored value. A store that writes every setting anyway has nothing to note.
+    virtual void setByUser(Setting) {}
 };

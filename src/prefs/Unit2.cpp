@@ -10,10 +10,28 @@
 #include <QCompleter>
 #include <QLineEdit>
 #include <QTimer>
+#include <QValidator>
 
 TForm2 *Form2 = nullptr;
 
 namespace {
+
+// The language box holds one file name, stored as one line of the settings file:
+// a line break pasted, dropped or set into it is left out.
+class OneLineValidator : public QValidator
+{
+public:
+    using QValidator::QValidator;
+
+    State validate(QString &input, int &position) const override
+    {
+        const QStringView beforeCursor = QStringView(input).left(position);
+        position -= static_cast<int>(beforeCursor.count(u'\r') + beforeCursor.count(u'\n'));
+        input.remove(u'\r');
+        input.remove(u'\n');
+        return Acceptable;
+    }
+};
 
 FontDialog *fontDialog(const QString &name, ColorValue color, QWidget *owner)
 {
@@ -36,6 +54,12 @@ TForm2::TForm2(QWidget *parent)
     setControlFont(*this, FontValue());
     setControlColor(*this, ColorValue::system(SystemColor::BtnFace));
     keepOwnFont(*lbl3);
+    // Enter in the language box or in a colour box is no click of a button.
+    for (QPushButton *button : findChildren<QPushButton *>()) {
+        button->setAutoDefault(false);
+        button->setDefault(false);
+    }
+    cbb1->setValidator(new OneLineValidator(cbb1));
 
     clrbx1->setSelected(ColorValue::system(SystemColor::BtnShadow));
     clrbx2->setSelected(ColorValue::system(SystemColor::Window));
@@ -50,6 +74,8 @@ TForm2::TForm2(QWidget *parent)
     connect(dlgFont1, &FontDialog::applied, this, &TForm2::dlgFont1Apply);
     connect(dlgFont2, &FontDialog::applied, this, &TForm2::dlgFont2Apply);
     connect(cbb1, &QComboBox::activated, this, &TForm2::cbb1Select);
+    connect(cbb1->lineEdit(), &QLineEdit::textEdited, this,
+            [] { host().settingsStore().setByUser(Setting::InterfaceLanguage); });
     // Completing a typed name selects it, but only once the completion has put its
     // text in place: selecting at once would undo the completed part.
     connect(cbb1->completer(), qOverload<const QString &>(&QCompleter::highlighted), this,
@@ -84,17 +110,20 @@ void TForm2::selectCompletedName(const QString &name)
 void TForm2::clrbx1Change()
 {
     setFixedColor(host().settingsTargets().grid, clrbx1->selected());
+    host().settingsStore().setByUser(Setting::FixedColor);
 }
 
 void TForm2::clrbx2Change()
 {
     setControlColor(host().settingsTargets().grid, clrbx2->selected());
+    host().settingsStore().setByUser(Setting::GridColor);
 }
 
 void TForm2::clrbx3Change()
 {
     setControlColor(host().settingsTargets().form, clrbx3->selected());
     setControlColor(*this, clrbx3->selected());
+    host().settingsStore().setByUser(Setting::FormColor);
 }
 
 // Confirming a font with OK applies it as Apply does.
@@ -107,6 +136,7 @@ void TForm2::btn1Click()
 void TForm2::dlgFont1Apply()
 {
     setControlFont(host().settingsTargets().grid, dlgFont1->font());
+    host().settingsStore().setByUser(Setting::GridFont);
 }
 
 void TForm2::btn3Click()
@@ -119,10 +149,12 @@ void TForm2::dlgFont2Apply()
 {
     setControlFont(host().settingsTargets().form, dlgFont2->font());
     setControlFont(*this, dlgFont2->font());
+    host().settingsStore().setByUser(Setting::FormFont);
 }
 
 void TForm2::cbb1Select()
 {
+    host().settingsStore().setByUser(Setting::InterfaceLanguage);
     host().interfaceTextsTimer().start();
 }
 

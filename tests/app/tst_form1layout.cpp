@@ -1,8 +1,13 @@
 #include "DesignChecks.h"
+#include "Label.h"
 #include "MainWindowFixture.h"
 #include "TestMain.h"
 
+#include <QAbstractButton>
+#include <QGroupBox>
+#include <QIcon>
 #include <QListWidget>
+#include <QStyle>
 
 #include <optional>
 
@@ -19,9 +24,14 @@ private slots:
     void controls();
     void window();
     void fontsAndColours();
+    void labelsSizeToTheirText();
+    void defaultTextsShowWhole();
+    void windowIcon();
     void tabOrder();
 
 private:
+    QList<const QWidget *> bothWindows() const { return {m_fixture->form1.get(), m_fixture->form2.get()}; }
+
     std::optional<MainWindowFixture> m_fixture;
 };
 
@@ -86,9 +96,12 @@ void TestForm1Layout::controls()
     const auto *control = m_fixture->form1->findChild<QWidget *>(name);
     QVERIFY(control);
     QCOMPARE(control->parentWidget()->objectName(), parent);
-    QCOMPARE(control->geometry(), geometry);
     QCOMPARE(shownText(*control), text);
     QCOMPARE(control->testAttribute(Qt::WA_ForceDisabled), !enabled);
+    // A label that sizes itself keeps the design's left, top and height only.
+    if (const auto *label = qobject_cast<const Label *>(control); label && label->autoSize())
+        geometry.setWidth(label->textWidth());
+    QCOMPARE(control->geometry(), geometry);
 }
 
 void TestForm1Layout::window()
@@ -131,6 +144,99 @@ void TestForm1Layout::fontsAndColours()
 
     QCOMPARE(form.tntstrngrd1->font().family(), u"Lucida Sans Unicode"_s);
     QCOMPARE(form.tntstrngrd1->font().pixelSize(), 13);
+}
+
+void TestForm1Layout::labelsSizeToTheirText()
+{
+    const auto autoSized = [](const QWidget &window) {
+        QStringList names;
+        for (const Label *label : window.findChildren<Label *>()) {
+            if (label->autoSize())
+                names.append(label->objectName());
+        }
+        names.sort();
+        return names;
+    };
+    QCOMPARE(autoSized(*m_fixture->form1), (QStringList{u"lbl3"_s, u"lbl4"_s}));
+    QCOMPARE(autoSized(*m_fixture->form2), (QStringList{u"lbl1"_s, u"lbl2"_s, u"lbl3"_s, u"lbl4"_s}));
+
+    Label &lbl3 = *m_fixture->form1->lbl3;
+    const QPoint topLeft = lbl3.pos();
+    const int height = lbl3.height();
+    const int before = lbl3.width();
+    lbl3.setText(u"Feed back, please"_s);
+    QVERIFY(lbl3.width() > before);
+    QCOMPARE(lbl3.width(), lbl3.textWidth());
+    QCOMPARE(lbl3.pos(), topLeft);
+    QCOMPARE(lbl3.height(), height);
+
+    Label &fixed = *m_fixture->form1->tntlbl1;
+    fixed.setText(u"A work directory named at length"_s);
+    QCOMPARE(fixed.size(), QSize(89, 13));
+}
+
+namespace {
+
+// Why the control's text does not show whole; empty when it does. A label must
+// hold its text, stay inside its parent and keep clear of the controls beside it;
+// a button and a group box must hold their text within their margins.
+QString cutText(const QWidget &control)
+{
+    const QString text = shownText(control);
+    const int width = control.fontMetrics().size(Qt::TextShowMnemonic, text).width();
+    const auto fault = [&](const char *what) {
+        return control.objectName() + u": \""_s + text + u"\" "_s + QLatin1StringView(what) + u" ("_s
+               + QString::number(width) + u" px in "_s + QString::number(control.width()) + u')';
+    };
+    if (const auto *label = qobject_cast<const QLabel *>(&control)) {
+        if (width > label->width())
+            return fault("is cut by its label");
+        if (label->geometry().right() >= label->parentWidget()->width())
+            return fault("reaches out of its parent");
+        for (const QWidget *sibling : label->parentWidget()->findChildren<QWidget *>(Qt::FindDirectChildrenOnly)) {
+            // Bevel lines are bare frames and may cross a label.
+            const bool bevel = QLatin1StringView(sibling->metaObject()->className()) == "QFrame"_L1;
+            if (sibling != label && !sibling->isHidden() && !bevel
+                && sibling->geometry().intersects(label->geometry()))
+                return fault("runs under ").append(sibling->objectName());
+        }
+        return {};
+    }
+    const int margins = qobject_cast<const QGroupBox *>(&control)
+                            ? 16
+                            : 2 * control.style()->pixelMetric(QStyle::PM_ButtonMargin, nullptr, &control);
+    return width + margins > control.width() ? fault("is cut") : QString();
+}
+
+} // namespace
+
+void TestForm1Layout::defaultTextsShowWhole()
+{
+    m_fixture->form1->tmr1Timer();
+    QCOMPARE(m_fixture->form2->lbl3->text(), u"Install and use default phone fonts (from phone)"_s);
+    for (const QWidget *window : bothWindows()) {
+        for (const QWidget *control : window->findChildren<QWidget *>()) {
+            if (!qobject_cast<const QLabel *>(control) && !qobject_cast<const QAbstractButton *>(control)
+                && !qobject_cast<const QGroupBox *>(control))
+                continue;
+            const QString fault = cutText(*control);
+            QVERIFY2(fault.isEmpty(), qPrintable(fault));
+        }
+    }
+}
+
+// The program's own icon, which the desktop shows for both windows.
+void TestForm1Layout::windowIcon()
+{
+    for (const QWidget *window : bothWindows()) {
+        const QIcon icon = window->windowIcon();
+        QVERIFY(!icon.isNull());
+        for (const int size : {16, 32, 48, 256})
+            QVERIFY2(icon.availableSizes().contains(QSize(size, size)), qPrintable(QString::number(size)));
+        const QImage image = icon.pixmap(QSize(32, 32)).toImage();
+        QVERIFY(image.pixelColor(16, 16).alpha() > 0);
+        QVERIFY(image.pixelColor(0, 0).alpha() == 0);
+    }
 }
 
 void TestForm1Layout::tabOrder()

@@ -3,10 +3,15 @@
 #include "TestMain.h"
 #include "Tone.h"
 
+#include <QAction>
 #include <QClipboard>
 #include <QInputMethodEvent>
 #include <QLineEdit>
+#include <QMenu>
+#include <QMimeData>
+#include <QTimer>
 
+#include <algorithm>
 #include <memory>
 
 using namespace Qt::Literals::StringLiterals;
@@ -43,7 +48,12 @@ private slots:
     void badSlotLengthChangesNothing();
     void lineBreakButton_data();
     void lineBreakButton();
+    void inputMethodTextStopsAtTheSlot_data();
     void inputMethodTextStopsAtTheSlot();
+    void pastedTextIsCutToTheRoomLeft_data();
+    void pastedTextIsCutToTheRoomLeft();
+    void altWithALetterTypesNothing_data();
+    void altWithALetterTypesNothing();
     void editWithoutCharacterKeyMarksModified_data();
     void editWithoutCharacterKeyMarksModified();
     void soundGoesToTheTone_data();
@@ -136,14 +146,17 @@ void TestGridEditing::typingKeepsTheSlot_data()
     row("backspace passes in a negative slot", u"-2"_s, u"ab"_s, Qt::Key_Backspace, plain, none, u"a"_s, false);
     row("character beyond the BMP counts as two", u"3"_s, u"a\U0001F600"_s, Qt::Key_X, plain, u"x"_s,
         u"a\U0001F600"_s, true);
-    row("character beyond the BMP is not split in the last unit", u"3"_s, u"ab"_s, 0, plain, u"\U0001F600"_s,
+    row("character beyond the BMP refused with one unit left", u"3"_s, u"ab"_s, 0, plain, u"\U0001F600"_s,
+        u"ab"_s, true);
+    row("character beyond the BMP takes the last two units", u"4"_s, u"ab"_s, 0, plain, u"\U0001F600"_s,
         u"ab\U0001F600"_s, false);
     row("Enter in a full slot sounds the tone", u"5"_s, u"abcde"_s, Qt::Key_Return, plain, none, u"abcde"_s, true);
     row("Enter with room is silent", u"5"_s, u"ab"_s, Qt::Key_Return, plain, none, u"ab"_s, false);
     row("Escape in a full slot sounds the tone", u"5"_s, u"abcde"_s, Qt::Key_Escape, plain, none, u"abcde"_s, true);
     row("Escape with room is silent", u"5"_s, u"ab"_s, Qt::Key_Escape, plain, none, u"ab"_s, false);
     row("Ctrl+V in a full slot pastes nothing", u"5"_s, u"abcde"_s, Qt::Key_V, ctrl, none, u"abcde"_s, true);
-    row("Ctrl+V with room pastes the whole clipboard", u"5"_s, u"abcd"_s, Qt::Key_V, ctrl, none, u"abcdzz"_s, false);
+    row("Ctrl+V with room pastes the whole clipboard", u"5"_s, u"abc"_s, Qt::Key_V, ctrl, none, u"abczz"_s, false);
+    row("Ctrl+V pastes what the slot has room for", u"5"_s, u"abcd"_s, Qt::Key_V, ctrl, none, u"abcdz"_s, true);
 
     const auto selectedRow = [](const char *name, int key, Qt::KeyboardModifiers modifiers, const QString &keyText) {
         QTest::newRow(name) << u"5"_s << u"abcde"_s << QString() << true << false << key << modifiers << keyText
@@ -269,19 +282,131 @@ void TestGridEditing::lineBreakButton()
 }
 
 // An input method commits several characters at once; each is checked with the ones
-// before it already in the text.
+// before it already in the text, and the text ends at the first one refused.
+void TestGridEditing::inputMethodTextStopsAtTheSlot_data()
+{
+    QTest::addColumn<QString>("commit");
+    QTest::addColumn<QString>("textAfter");
+    QTest::addColumn<bool>("tone");
+    QTest::newRow("cut where the slot is full") << u"xyz"_s << u"abcxy"_s << true;
+    QTest::newRow("fits whole") << u"xy"_s << u"abcxy"_s << false;
+    QTest::newRow("a later character does not jump a pair that did not fit")
+        << u"x\U0001F600y"_s << u"abcx"_s << true;
+}
+
 void TestGridEditing::inputMethodTextStopsAtTheSlot()
 {
+    QFETCH(QString, commit);
+    QFETCH(QString, textAfter);
+    QFETCH(bool, tone);
     layOut(u"5"_s, u"abc"_s);
     editor()->setFocus();
     editor()->end(false);
     QInputMethodEvent input;
-    input.setCommitString(u"xyz"_s);
+    input.setCommitString(commit);
     QApplication::sendEvent(editor(), &input);
-    QCOMPARE(textOf(1), u"abcxy"_s);
-    QCOMPARE(m_tone.calls, TheTone);
+    QCOMPARE(textOf(1), textAfter);
+    QCOMPARE(m_tone.calls, tone ? TheTone : QList<ToneCall>());
     QVERIFY(Modified);
     QCOMPARE(Application::instance()->title(), u"* "_s + Language);
+}
+
+// Whole texts that arrive in one piece are cut to the room the slot has left, never
+// inside a character, with one tone when anything was cut.
+void TestGridEditing::pastedTextIsCutToTheRoomLeft_data()
+{
+    QTest::addColumn<QString>("way");
+    QTest::addColumn<QString>("slot");
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<int>("selectionStart");
+    QTest::addColumn<int>("selectionLength");
+    QTest::addColumn<QString>("clipboard");
+    QTest::addColumn<QString>("textAfter");
+    QTest::addColumn<bool>("tone");
+
+    const QString huge(200'000, QChar(u'w'));
+    for (const QString &way : {u"Shift+Insert"_s, u"menu"_s, u"drop"_s}) {
+        const auto row = [&way](const char *name) -> QTestData & { return QTest::addRow("%s: %s", qPrintable(way), name); };
+        row("fits whole") << way << u"5"_s << u"abc"_s << 3 << 0 << u"zz"_s << u"abczz"_s << false;
+        row("cut to the room left") << way << u"5"_s << u"abc"_s << 3 << 0 << u"xyz"_s << u"abcxy"_s << true;
+        row("200,000 characters cut to the slot") << way << u"8"_s << u"abc"_s << 3 << 0 << huge
+                                                  << u"abcwwwww"_s << true;
+        row("not cut inside a pair") << way << u"5"_s << u"abc"_s << 3 << 0 << u"x\U0001F600"_s << u"abcx"_s
+                                     << true;
+        row("full slot takes nothing") << way << u"3"_s << u"abc"_s << 3 << 0 << u"zz"_s << u"abc"_s << true;
+    }
+    QTest::newRow("menu: a selection makes room") << u"menu"_s << u"5"_s << u"abcde"_s << 2 << 2 << u"xyz"_s
+                                                  << u"abxye"_s << true;
+}
+
+void TestGridEditing::pastedTextIsCutToTheRoomLeft()
+{
+    QFETCH(QString, way);
+    QFETCH(QString, slot);
+    QFETCH(QString, text);
+    QFETCH(int, selectionStart);
+    QFETCH(int, selectionLength);
+    QFETCH(QString, clipboard);
+    QFETCH(QString, textAfter);
+    QFETCH(bool, tone);
+
+    QGuiApplication::clipboard()->setText(clipboard);
+    layOut(slot, text);
+    editor()->setFocus();
+    editor()->setSelection(selectionStart, selectionLength);
+    if (way == u"Shift+Insert") {
+        press(Qt::Key_Insert, Qt::ShiftModifier, QString());
+    } else if (way == u"menu") {
+        QTimer::singleShot(0, this, [] {
+            auto *menu = qobject_cast<QMenu *>(QApplication::activePopupWidget());
+            QVERIFY(menu);
+            const QList<QAction *> actions = menu->actions();
+            const auto paste = std::find_if(actions.begin(), actions.end(), [](const QAction *action) {
+                return action->text().startsWith(QLineEdit::tr("&Paste"));
+            });
+            QVERIFY(paste != actions.end());
+            (*paste)->trigger();
+            menu->close();
+        });
+        QContextMenuEvent event(QContextMenuEvent::Mouse, QPoint(2, 2), editor()->mapToGlobal(QPoint(2, 2)));
+        QApplication::sendEvent(editor(), &event);
+    } else {
+        auto *data = new QMimeData;
+        data->setText(clipboard);
+        const QPointF end(editor()->width() - 1, editor()->height() / 2);
+        QDragEnterEvent enter(end.toPoint(), Qt::CopyAction, data, Qt::LeftButton, Qt::NoModifier);
+        QApplication::sendEvent(editor(), &enter);
+        QDropEvent drop(end, Qt::CopyAction, data, Qt::LeftButton, Qt::NoModifier);
+        QApplication::sendEvent(editor(), &drop);
+        delete data;
+    }
+    QCOMPARE(textOf(1), textAfter);
+    QCOMPARE(editor()->text(), textAfter);
+    QCOMPARE(m_tone.calls, tone ? TheTone : QList<ToneCall>());
+}
+
+// On the desktop the editor was made for, Alt with a letter is a menu shortcut.
+void TestGridEditing::altWithALetterTypesNothing_data()
+{
+    QTest::addColumn<bool>("gridHasFocus");
+    QTest::newRow("in the editor") << false;
+    QTest::newRow("while the grid has the focus") << true;
+}
+
+void TestGridEditing::altWithALetterTypesNothing()
+{
+    QFETCH(bool, gridHasFocus);
+    layOut(u"5"_s, u"ab"_s);
+    editor()->end(false);
+    if (gridHasFocus)
+        form().tntstrngrd1->setFocus();
+    else
+        editor()->setFocus();
+    press(Qt::Key_X, Qt::AltModifier, u"x"_s);
+    QCOMPARE(textOf(1), u"ab"_s);
+    QCOMPARE(form().tntstrngrd1->Row(), 1);
+    QVERIFY(!Modified);
+    QCOMPARE(m_tone.calls, QList<ToneCall>());
 }
 
 // Edits that no character key makes still change the text, and must not be lost

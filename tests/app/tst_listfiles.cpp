@@ -7,6 +7,8 @@
 #include <QTest>
 #include <QTimer>
 
+#include <sys/stat.h>
+
 using namespace Qt::Literals::StringLiterals;
 
 class TestListFiles : public QObject
@@ -17,6 +19,7 @@ private slots:
     void initTestCase();
     void namesMatchingTheMask_data();
     void namesMatchingTheMask();
+    void namesInOrderWithLetterCaseIgnored();
     void listIsNotCleared();
     void missingDirectoryAddsNothing();
     void pendingEventsRunDuringTheListing();
@@ -33,6 +36,7 @@ void TestListFiles::initTestCase()
         QVERIFY(file.open(QIODevice::WriteOnly));
     }
     QVERIFY(QDir(m_dir.path()).mkdir(u"folder.lng"_s));
+    QCOMPARE(::mkfifo(QFile::encodeName(m_dir.filePath(u"pipe.lng"_s)).constData(), 0600), 0);
 }
 
 void TestListFiles::namesMatchingTheMask_data()
@@ -42,19 +46,19 @@ void TestListFiles::namesMatchingTheMask_data()
     QTest::addColumn<QStringList>("expected");
 
     const QString directory = m_dir.path();
-    const QStringList languages = {u".hidden.lng"_s, u"POLSKI.LNG"_s, u"deutsch.lng"_s};
-    QTest::newRow("mask letter case, hidden files or directories mishandled") << directory << u"*.lng"_s
-                                                                              << languages;
+    const QStringList languages = {u".hidden.lng"_s, u"deutsch.lng"_s, u"pipe.lng"_s, u"POLSKI.LNG"_s};
+    QTest::newRow("mask letter case, hidden files, FIFOs or directories mishandled")
+        << directory << u"*.lng"_s << languages;
     QTest::newRow("directory with its trailing separator not read") << directory + u'/' << u"*.LNG"_s
                                                                     << languages;
     QTest::newRow("empty mask not taken for every name")
         << directory << QString()
-        << QStringList{u".hidden.lng"_s, u"POLSKI.LNG"_s, u"README"_s, u"deutsch.lng"_s, u"notes.txt"_s,
-                       u"old.lngx"_s};
+        << QStringList{u".hidden.lng"_s, u"deutsch.lng"_s, u"notes.txt"_s, u"old.lngx"_s, u"pipe.lng"_s,
+                       u"POLSKI.LNG"_s, u"README"_s};
     QTest::newRow("mask *.* left out names without a dot")
         << directory << u"*.*"_s
-        << QStringList{u".hidden.lng"_s, u"POLSKI.LNG"_s, u"README"_s, u"deutsch.lng"_s, u"notes.txt"_s,
-                       u"old.lngx"_s};
+        << QStringList{u".hidden.lng"_s, u"deutsch.lng"_s, u"notes.txt"_s, u"old.lngx"_s, u"pipe.lng"_s,
+                       u"POLSKI.LNG"_s, u"README"_s};
 }
 
 void TestListFiles::namesMatchingTheMask()
@@ -65,9 +69,23 @@ void TestListFiles::namesMatchingTheMask()
 
     QStringList names;
     ListFiles(directory, mask, names);
-    // The order is the file system's own; only the set of names is checked here.
-    names.sort(Qt::CaseSensitive);
     QCOMPARE(names, expected);
+}
+
+void TestListFiles::namesInOrderWithLetterCaseIgnored()
+{
+    // Enough names that the file system's own order is unlikely to be this one.
+    const QStringList expected = {u"A.GZ"_s, u"a.gz"_s,       u"a1.gz"_s, u"B.gz"_s,       u"b2.gz"_s,
+                                  u"C10.gz"_s, u"c2.gz"_s,     u"deutsch.gz"_s, u"English.gz"_s, u"fr.gz"_s,
+                                  u"JA.gz"_s, u"russian.gz"_s, u"Z.gz"_s,     u"_last.gz"_s};
+    QTemporaryDir dir;
+    for (const QString &name : expected) {
+        QFile file(dir.filePath(name));
+        QVERIFY(file.open(QIODevice::WriteOnly));
+    }
+    QStringList names{u"kept.gz"_s};
+    ListFiles(dir.path(), u"*.gz"_s, names);
+    QCOMPARE(names, QStringList{u"kept.gz"_s} + expected);
 }
 
 void TestListFiles::listIsNotCleared()

@@ -5,6 +5,7 @@
 
 #include <QImage>
 #include <QLineEdit>
+#include <QPushButton>
 
 #include <optional>
 
@@ -37,6 +38,8 @@ private slots:
     void findRows_data();
     void findRows();
     void steppingThroughHits();
+    void focusStaysWithTheGridAtTheEnds_data();
+    void focusStaysWithTheGridAtTheEnds();
     void singleHitEnablesNoButton();
     void noHitThenEmptiedBox();
     void placeholderClick();
@@ -128,6 +131,39 @@ void TestSearch::steppingThroughHits()
     QTest::mouseClick(form().btn7, Qt::LeftButton);
     QCOMPARE(form().grp4->title(), u"Search - 1/3"_s);
     QVERIFY(!form().btn7->isEnabled());
+}
+
+// The user steps with the keyboard's focus on the button; once it disables itself,
+// the next key must not land in the language box.
+void TestSearch::focusStaysWithTheGridAtTheEnds_data()
+{
+    QTest::addColumn<bool>("forward");
+    QTest::newRow("Next at the last hit") << true;
+    QTest::newRow("Prev at the first hit") << false;
+}
+
+void TestSearch::focusStaysWithTheGridAtTheEnds()
+{
+    QFETCH(bool, forward);
+    form().activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(&form()));
+    form().cbb1->setEnabled(true);
+    form().cbb1->setEditText(u"de.gz"_s);
+    fill(form().tntstrngrd1->table(), 10, {3, 7});
+    search(u"needle"_s);
+    QPushButton *button = form().btn6;
+    if (!forward) {
+        QTest::mouseClick(form().btn6, Qt::LeftButton);
+        button = form().btn7;
+    }
+    button->setFocus();
+    QTest::mouseClick(button, Qt::LeftButton);
+    QVERIFY(!button->isEnabled());
+    QWidget *focus = QApplication::focusWidget();
+    QVERIFY(focus);
+    QVERIFY2(focus == form().tntstrngrd1 || form().tntstrngrd1->isAncestorOf(focus),
+             qPrintable(focus->objectName()));
+    QCOMPARE(form().cbb1->currentText(), u"de.gz"_s);
 }
 
 void TestSearch::singleHitEnablesNoButton()

@@ -6,12 +6,15 @@
 
 #include <QDesktopServices>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFileInfo>
 #include <QSignalSpy>
 #include <QTimer>
 #include <QUrl>
 
 #include <optional>
+
+#include <sys/stat.h>
 
 using namespace Qt::Literals::StringLiterals;
 
@@ -24,12 +27,6 @@ QList<QString *> messageTexts()
 {
     return {&STR1, &STR2, &STR3, &STR4, &STR5, &STR6, &STR7, &STR8,
             &STR9, &STR10, &STR11, &STR12, &STR13, &STR14, &STR15};
-}
-
-QStringList sorted(QStringList names)
-{
-    names.sort(Qt::CaseSensitive);
-    return names;
 }
 
 QStringList items(const QComboBox &box)
@@ -71,6 +68,10 @@ private slots:
     void missingLanguageFileGivesDefaults();
     void languageFileWithOnlyBtn2();
     void languageFileChangesSaveFolder();
+    void languageFileOfWindows_data();
+    void languageFileOfWindows();
+    void languageNameNamesOneFileBesideTheProgram_data();
+    void languageNameNamesOneFileBesideTheProgram();
     void laterLanguageReappliesBothWindows();
     void closeSequence_data();
     void closeSequence();
@@ -128,7 +129,7 @@ void TestUnit1::timerChain()
     QSignalSpy firstStage(form.tmr2, &QTimer::timeout);
     QVERIFY(firstStage.wait());
     QCOMPARE(form.windowTitle(), Caption);
-    QCOMPARE(sorted(items(*Form2->cbb1)), (QStringList{u"Polski.LNG"_s, u"deutsch.lng"_s}));
+    QCOMPARE(items(*Form2->cbb1), (QStringList{u"deutsch.lng"_s, u"Polski.LNG"_s}));
     QCOMPARE(Form2->cbb1->currentText(), u"deutsch.lng"_s);
     QVERIFY(!form.tmr2->isActive());
     QVERIFY(form.tmr1->isActive());
@@ -284,6 +285,64 @@ void TestUnit1::languageFileChangesSaveFolder()
     m_fixture->form1->tmr1Timer();
     QCOMPARE(STR10, u"GESPEICHERT"_s);
     QCOMPARE(STR9, u"Select language and click \"OPEN\"..."_s);
+}
+
+void TestUnit1::languageFileOfWindows_data()
+{
+    QTest::addColumn<QByteArray>("content");
+
+    QTest::newRow("Windows-1251 shown as replacement characters") << "[LANGUAGE]\r\nBTN2=\xC4\xE0\r\n"_ba;
+    QTest::newRow("UTF-16 gave the defaults")
+        << "\xFF\xFE[\0L\0A\0N\0G\0U\0A\0G\0E\0]\0\r\0\n\0B\0T\0N\0" "2\0=\0\x14\x04\x30\x04\r\0\n\0"_ba;
+}
+
+void TestUnit1::languageFileOfWindows()
+{
+    QFETCH(QByteArray, content);
+
+    m_fixture->writeFile(u"russian.lng"_s, content);
+    Form2->cbb1->setCurrentText(u"russian.lng"_s);
+    m_fixture->form1->tmr1Timer();
+    QCOMPARE(m_fixture->form1->btn2->text(), u"\u0414\u0430"_s);
+    QCOMPARE(m_fixture->form1->btn3->text(), u"SAVE"_s);
+}
+
+void TestUnit1::languageNameNamesOneFileBesideTheProgram_data()
+{
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QString>("shown");
+
+    const QString design = u"OPEN"_s;
+    QTest::newRow("name with a slash read a file elsewhere") << u"sub/elsewhere.lng"_s << design;
+    QTest::newRow("name climbing out of the program folder read a file") << u"../outside.lng"_s << design;
+    QTest::newRow("name with a backslash read a file") << u"sub\\elsewhere.lng"_s << design;
+    QTest::newRow("FIFO beside the program waited on") << u"fifo.lng"_s << design;
+    QTest::newRow("link to /dev/zero read without end") << u"zero.lng"_s << design;
+    QTest::newRow("link beside the program not followed") << u"link.lng"_s << u"ELSEWHERE"_s;
+}
+
+void TestUnit1::languageNameNamesOneFileBesideTheProgram()
+{
+    QFETCH(QString, name);
+    QFETCH(QString, shown);
+
+    const QByteArray elsewhere = "[LANGUAGE]\nBTN2=ELSEWHERE\n";
+    QDir top(m_fixture->directory.path());
+    QVERIFY(top.mkpath(u"program/sub"_s));
+    m_fixture->writeFile(u"outside.lng"_s, elsewhere);
+    m_fixture->writeFile(u"program/sub/elsewhere.lng"_s, elsewhere);
+    m_fixture->writeFile(u"program/sub\\elsewhere.lng"_s, elsewhere);
+    QCOMPARE(::mkfifo(QFile::encodeName(top.filePath(u"program/fifo.lng"_s)).constData(), 0600), 0);
+    QVERIFY(QFile::link(u"/dev/zero"_s, top.filePath(u"program/zero.lng"_s)));
+    QVERIFY(QFile::link(top.filePath(u"outside.lng"_s), top.filePath(u"program/link.lng"_s)));
+    Application::instance()->setProgramDirectory(top.filePath(u"program"_s));
+
+    Form2->cbb1->setCurrentText(name);
+    QElapsedTimer clock;
+    clock.start();
+    m_fixture->form1->tmr1Timer();
+    QCOMPARE_LT(clock.elapsed(), 1000);
+    QCOMPARE(m_fixture->form1->btn2->text(), shown);
 }
 
 void TestUnit1::laterLanguageReappliesBothWindows()

@@ -1,4 +1,5 @@
 #include "Application.h"
+#include "FileSizeLimit.h"
 #include "MainWindowFixture.h"
 #include "PackFixtures.h"
 #include "PackPaths.h"
@@ -12,6 +13,8 @@
 #include <QTemporaryDir>
 
 #include <optional>
+
+#include <sys/stat.h>
 
 using namespace Qt::Literals::StringLiterals;
 using namespace fixtures;
@@ -98,6 +101,14 @@ private slots:
     void declinedOverwriteKeepsWindowOpen();
     void damagedLanguageFileChangesNoRow();
     void saveFolderCannotBeMade();
+    void saveOnAFullDiskKeepsTheOlderSave();
+    void saveReplacesALinkNotItsTarget_data();
+    void saveReplacesALinkNotItsTarget();
+    void backslashIsPartOfTheName();
+    void unreadableIndexKeepsPreviousPack_data();
+    void unreadableIndexKeepsPreviousPack();
+    void languageFileThatIsNoFileIsRefused();
+    void layoutTooLargeToHoldChangesNothing();
     void saveFolderName_data();
     void saveFolderName();
     void saveTarget_data();
@@ -351,7 +362,16 @@ void TestWorkDirectory::unsavedEditsAsked()
     if (newDirectory) {
         QCOMPARE(form().edt1->text(), replaced ? other.path() : pack.path());
         QCOMPARE(texts(form()), replaced ? QStringList(3) : edited);
-        QCOMPARE(Modified, !saved);
+        // Once the table is replaced, nothing of it is unsaved: closing asks nothing
+        // and writes no empty language into the new pack.
+        QCOMPARE(Modified, !replaced);
+        if (replaced) {
+            QCOMPARE(title(), saved ? u"***SAVED***"_s : ApplicationTitle.toString());
+            const qsizetype asked = prompts().prompts.size();
+            QVERIFY(form().close());
+            QCOMPARE(prompts().prompts.size(), asked);
+            QVERIFY(QDir(other.path(Saved)).isEmpty());
+        }
     } else {
         QCOMPARE(texts(form()), replaced ? (QStringList{u"ein"_s, u"zw"_s, u"drei"_s}) : edited);
         QCOMPARE(title(), replaced ? u"de.gz"_s : u"* fr.gz"_s);
@@ -391,15 +411,158 @@ void TestWorkDirectory::damagedLanguageFileChangesNoRow()
     QCOMPARE(OpenedFileName, u"fr.gz"_s);
 }
 
+// As on read-only media: the pack can still be opened and searched, and only SAVE fails.
 void TestWorkDirectory::saveFolderCannotBeMade()
 {
     Pack pack;
     writeFile(pack.path(Saved), "a file where the folder would go");
     prompts().folders << pack.path();
     QTest::mouseClick(form().btn1, Qt::LeftButton);
+    const QString message = u"Cannot create directory \"%1\". File exists"_s.arg(pack.path(Saved));
     QCOMPARE(prompts().prompts.size(), 1);
-    QCOMPARE(prompts().prompts[0].text, u"Application error: File exists"_s);
-    QCOMPARE(form().edt1->text(), pack.path()); // the pack itself was read
+    QCOMPARE(prompts().prompts[0].text, message);
+    QCOMPARE(prompts().prompts[0].icon, PromptIcon::None);
+    QTest::qWait(0);
+    QVERIFY(form().isVisible());
+    QCOMPARE(form().edt1->text(), pack.path());
+    QVERIFY(form().cbb1->isEnabled());
+
+    pick(form(), u"fr.gz"_s);
+    QTest::mouseClick(form().btn2, Qt::LeftButton);
+    QCOMPARE(texts(form()), (QStringList{u"un"_s, u"de"_s, u"trois"_s}));
+    form().tntdt1->setText(u"tr"_s);
+    QCOMPARE(form().grp4->title(), u"Search - 1/1"_s);
+
+    Modified = true;
+    QTest::mouseClick(form().btn3, Qt::LeftButton);
+    QCOMPARE(prompts().prompts.size(), 2);
+    QCOMPARE(prompts().prompts[1].text, u"Application error: "_s + message);
+    QVERIFY(Modified);
+    QCOMPARE(readFile(pack.path(Saved)), QByteArray("a file where the folder would go"));
+}
+
+// The disk fills during a save whose bytes would sit whole in a file buffer.
+void TestWorkDirectory::saveOnAFullDiskKeepsTheOlderSave()
+{
+    Pack pack;
+    open(pack, u"fr.gz"_s);
+    const QString target = pack.path(Saved + u"/fr.gz"_s);
+    writeFile(target, "older save");
+    form().tntstrngrd1->table().setCell(2, 1, u"neu"_s);
+    Modified = true;
+    Application::instance()->setTitle(u"* fr.gz"_s);
+    prompts().answers.push_back(PromptAnswer::Yes);
+    {
+        const FileSizeLimit full(8);
+        QTest::mouseClick(form().btn3, Qt::LeftButton);
+    }
+    QCOMPARE(prompts().prompts.size(), 2);
+    QCOMPARE(prompts().prompts[1].text,
+             u"Application error: Cannot create file \"%1\". File too large"_s.arg(target));
+    QCOMPARE(readFile(target), QByteArray("older save"));
+    QCOMPARE(QDir(pack.path(Saved)).entryList(QDir::Files | QDir::Hidden), QStringList{u"fr.gz"_s});
+    QVERIFY(Modified);
+    QCOMPARE(title(), u"* fr.gz"_s);
+}
+
+void TestWorkDirectory::saveReplacesALinkNotItsTarget_data()
+{
+    QTest::addColumn<QString>("linkTarget");
+    QTest::newRow("link to the pack's original") << u"../fr.gz"_s;
+    QTest::newRow("dangling link") << u"../elsewhere/fr.gz"_s;
+}
+
+void TestWorkDirectory::saveReplacesALinkNotItsTarget()
+{
+    QFETCH(QString, linkTarget);
+    Pack pack;
+    open(pack, u"fr.gz"_s);
+    const QString target = pack.path(Saved + u"/fr.gz"_s);
+    QVERIFY(QFile::link(linkTarget, target));
+    form().tntstrngrd1->table().setCell(2, 1, u"neu"_s);
+    prompts().answers.push_back(PromptAnswer::Yes);
+    QTest::mouseClick(form().btn3, Qt::LeftButton);
+    QCOMPARE(prompts().prompts.size(), 1);
+    QCOMPARE(prompts().prompts[0].text, u"File exists. Overwrite?"_s);
+    QVERIFY(!QFileInfo(target).isSymLink());
+    QCOMPARE(zlibInflate(readFile(target)).mid(32, 6), le16(u"neu"_s));
+    QCOMPARE(readFile(pack.path(u"fr.gz"_s)), Pack::languageFile(u"un"_s, u"de"_s, u"trois"_s));
+    QVERIFY(!QFileInfo::exists(pack.path(u"elsewhere"_s)));
+}
+
+void TestWorkDirectory::backslashIsPartOfTheName()
+{
+    Pack pack;
+    writeFile(pack.path(u"x\\y.gz"_s), Pack::languageFile(u"a"_s, u"b"_s, u"c"_s));
+    choose(pack);
+    form().cbb1->setCurrentText(u"x\\y.gz"_s);
+    form().cbb1Change();
+    form().btn2Click();
+    form().btn3Click();
+    QVERIFY(prompts().prompts.isEmpty());
+    QVERIFY(QFileInfo(pack.path(Saved + u"/x\\y.gz"_s)).isFile());
+    QVERIFY(!QFileInfo::exists(pack.path(Saved + u"/y.gz"_s)));
+}
+
+void TestWorkDirectory::unreadableIndexKeepsPreviousPack_data()
+{
+    QTest::addColumn<QString>("kind");
+    QTest::addColumn<QString>("reason");
+    QTest::newRow("a FIFO froze the window") << u"fifo"_s << u"Not a regular file"_s;
+    QTest::newRow("a link to a device read without end") << u"device"_s << u"Not a regular file"_s;
+    QTest::newRow("a directory was not found") << u"directory"_s << u"Is a directory"_s;
+}
+
+void TestWorkDirectory::unreadableIndexKeepsPreviousPack()
+{
+    QFETCH(QString, kind);
+    QFETCH(QString, reason);
+    Pack pack;
+    open(pack, u"fr.gz"_s);
+    QTemporaryDir other;
+    const QString index = other.filePath(u"HeaderInfo.bin"_s);
+    if (kind == u"fifo")
+        QCOMPARE(::mkfifo(QFile::encodeName(index).constData(), 0600), 0);
+    else if (kind == u"device")
+        QVERIFY(QFile::link(u"/dev/zero"_s, index));
+    else
+        QVERIFY(QDir(other.path()).mkdir(u"HeaderInfo.bin"_s));
+    prompts().folders << other.path();
+    QTest::mouseClick(form().btn1, Qt::LeftButton);
+    QCOMPARE(prompts().prompts.size(), 1);
+    QCOMPARE(prompts().prompts[0].text, u"Cannot open file \"%1\". %2"_s.arg(index, reason));
+    QTest::qWait(0);
+    QVERIFY(form().isVisible());
+    QCOMPARE(form().edt1->text(), pack.path());
+    QCOMPARE(texts(form()), (QStringList{u"un"_s, u"de"_s, u"trois"_s}));
+}
+
+void TestWorkDirectory::languageFileThatIsNoFileIsRefused()
+{
+    Pack pack;
+    QCOMPARE(::mkfifo(QFile::encodeName(pack.path(u"fifo.gz"_s)).constData(), 0600), 0);
+    open(pack, u"fr.gz"_s);
+    pick(form(), u"fifo.gz"_s);
+    QTest::mouseClick(form().btn2, Qt::LeftButton);
+    QCOMPARE(prompts().prompts.size(), 1);
+    QCOMPARE(prompts().prompts[0].text,
+             u"Application error: Cannot open file \"%1\". Not a regular file"_s.arg(pack.path(u"fifo.gz"_s)));
+    QCOMPARE(texts(form()), (QStringList{u"un"_s, u"de"_s, u"trois"_s}));
+}
+
+void TestWorkDirectory::layoutTooLargeToHoldChangesNothing()
+{
+    Pack pack;
+    open(pack, u"fr.gz"_s);
+    Pack huge;
+    writeFile(huge.path(u"HeaderInfo.bin"_s), indexBytes(12, {0x7FFFFFFE, qint32(0xFFFFFFFC), qint32(0xFFFFFFFC)}));
+    prompts().folders << huge.path();
+    QTest::mouseClick(form().btn1, Qt::LeftButton);
+    QCOMPARE(prompts().prompts.size(), 1);
+    QCOMPARE(prompts().prompts[0].text, u"Application error: Grid too large for operation"_s);
+    QCOMPARE(form().edt1->text(), pack.path());
+    QCOMPARE(texts(form()), (QStringList{u"un"_s, u"de"_s, u"trois"_s}));
+    QCOMPARE(ItemCount, 3);
 }
 
 void TestWorkDirectory::saveFolderName_data()
@@ -430,7 +593,7 @@ void TestWorkDirectory::saveTarget_data()
     QTest::addColumn<QString>("target");
     QTest::newRow("name in the save folder") << u"fr.gz"_s << u"/pack/SAVED_LANGUAGES/fr.gz"_s;
     QTest::newRow("typed path overwrote an original") << u"../fr.gz"_s << u"/pack/SAVED_LANGUAGES/fr.gz"_s;
-    QTest::newRow("backslash path overwrote an original") << u"..\\fr.gz"_s << u"/pack/SAVED_LANGUAGES/fr.gz"_s;
+    QTest::newRow("backslash is a name character here") << u"..\\fr.gz"_s << u"/pack/SAVED_LANGUAGES/..\\fr.gz"_s;
     QTest::newRow("nothing opened yet is the folder itself") << QString() << u"/pack/SAVED_LANGUAGES/"_s;
 }
 

@@ -13,6 +13,7 @@ Usage: road.py KORVEX_EXECUTABLE SAMPLE_PACK_DIRECTORY ARTEFACT_DIRECTORY
 """
 
 import os
+import resource
 import shutil
 import struct
 import subprocess
@@ -98,7 +99,11 @@ class Road:
         self.server = None
         self.editor = None
 
-    def start(self):
+    def start(self, file_size_limit=None):
+        self.start_server()
+        self.start_editor(file_size_limit)
+
+    def start_server(self):
         read_end, write_end = os.pipe()
         self.server = subprocess.Popen(
             ["Xvfb", "-displayfd", str(write_end), "-screen", "0", "1280x1024x24", "-nolisten", "tcp", "-noreset"],
@@ -108,8 +113,16 @@ class Road:
             number = f.readline().strip()
         self.environment["DISPLAY"] = ":" + number
         self.x = display.Display(":" + number)
+
+    def start_editor(self, file_size_limit=None):
+        """Starts korvex; with a file size limit every file it writes stops there, as on
+        a full disk."""
+        def limit_files():
+            if file_size_limit is not None:
+                resource.setrlimit(resource.RLIMIT_FSIZE, (file_size_limit, resource.RLIM_INFINITY))
+
         self.editor = subprocess.Popen([os.path.join(self.program, "korvex")], cwd=self.program,
-                                       env=self.environment)
+                                       env=self.environment, preexec_fn=limit_files)
         self.window = self.wait_for_window(CAPTION)
 
     def stop(self):

@@ -3,8 +3,13 @@
 #include "RuntimeErrors.h"
 
 #include <QBuffer>
+#include <QDir>
+#include <QFile>
 #include <QTemporaryDir>
 #include <QTest>
+
+#include <sys/stat.h>
+#include <unistd.h>
 
 using namespace fixtures;
 
@@ -55,7 +60,11 @@ private slots:
     void secondPackDiscardsTexts();
     void damagedFile_data();
     void damagedFile();
+    void largestTotalIsAccepted();
     void readsFromDisk();
+    void onlyRegularFilesAreRead_data();
+    void onlyRegularFilesAreRead();
+    void unreadableFileNamesTheReason();
 };
 
 void TestIndexFile::itemCount_data()
@@ -164,6 +173,18 @@ void TestIndexFile::damagedFile_data()
     QTest::newRow("count above the largest")
         << indexBytes(4 * (MaxItemCount + 1), {}) << QStringLiteral("Grid too large for operation");
     QTest::newRow("largest possible count") << indexBytes(0x7FFFFFFF, {}) << QStringLiteral("Grid too large for operation");
+    // 48 bytes that declare two slots of a thousand million units each.
+    QTest::newRow("slots too large to hold together")
+        << indexBytes(12, {0x7FFFFFFE, qint32(0xFFFFFFFC), qint32(0xFFFFFFFC)})
+        << QStringLiteral("Grid too large for operation");
+}
+
+void TestIndexFile::largestTotalIsAccepted()
+{
+    // 512 Mi units, then the offset wraps to the lowest signed value for another 512 Mi.
+    const IndexFile index = readBytes(indexBytes(12, {0x40000000, qint32(0x80000000), qint32(0x80000000)}));
+    QCOMPARE(index.slotLengths, (std::vector<qint32>{1 << 29, 1 << 29, 0}));
+    QCOMPARE(qint64(index.slotLengths[0]) + index.slotLengths[1], MaxTotalSlotUnits);
 }
 
 void TestIndexFile::damagedFile()
@@ -193,7 +214,58 @@ void TestIndexFile::readsFromDisk()
     QCOMPARE(index->itemCount, 4);
     QCOMPARE(index->slotLengths, (std::vector<qint32>{3, 1, 0, 6}));
 
-    QVERIFY(!ReadIndexFile(dir.path()).has_value()); // a directory is no index file
+    // A link that leads nowhere is no index either.
+    const QString dangling = dir.filePath(QStringLiteral("dangling.bin"));
+    QVERIFY(QFile::link(dir.filePath(QStringLiteral("nothing")), dangling));
+    QVERIFY(!ReadIndexFile(dangling).has_value());
+}
+
+void TestIndexFile::onlyRegularFilesAreRead_data()
+{
+    QTest::addColumn<QString>("kind");
+    QTest::addColumn<QString>("reason");
+    QTest::newRow("a FIFO would block the open") << QStringLiteral("fifo") << QStringLiteral("Not a regular file");
+    QTest::newRow("a link to a device reads without end") << QStringLiteral("device") << QStringLiteral("Not a regular file");
+    QTest::newRow("a directory") << QStringLiteral("directory") << QStringLiteral("Is a directory");
+}
+
+void TestIndexFile::onlyRegularFilesAreRead()
+{
+    QFETCH(QString, kind);
+    QFETCH(QString, reason);
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("HeaderInfo.bin"));
+    if (kind == u"fifo")
+        QCOMPARE(::mkfifo(QFile::encodeName(path).constData(), 0600), 0);
+    else if (kind == u"device")
+        QVERIFY(QFile::link(QStringLiteral("/dev/zero"), path));
+    else
+        QVERIFY(QDir(dir.path()).mkdir(QStringLiteral("HeaderInfo.bin")));
+    try {
+        ReadIndexFile(path);
+        QFAIL("no error raised");
+    } catch (const FileOpenError &error) {
+        QCOMPARE(error.message(), QStringLiteral("Cannot open file \"%1\". %2").arg(path, reason));
+    }
+}
+
+void TestIndexFile::unreadableFileNamesTheReason()
+{
+    if (::geteuid() == 0)
+        QSKIP("root reads every file");
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("HeaderInfo.bin"));
+    QFile file(path);
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    file.write(indexBytes(12, {2, 4, 6}));
+    file.close();
+    QVERIFY(file.setPermissions(QFileDevice::WriteOwner));
+    try {
+        ReadIndexFile(path);
+        QFAIL("no error raised");
+    } catch (const FileOpenError &error) {
+        QCOMPARE(error.message(), QStringLiteral("Cannot open file \"%1\". Permission denied").arg(path));
+    }
 }
 
 QTEST_GUILESS_MAIN(TestIndexFile)

@@ -10,8 +10,11 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+#include <sys/stat.h>
+
 using namespace fixtures;
 using namespace testfiles;
+using namespace Qt::Literals::StringLiterals;
 
 namespace {
 
@@ -69,6 +72,9 @@ private slots:
     void encodeRefusesNonIntegerLength();
     void roundTripGeneratedTables();
     void longTextIsCutOnSave();
+    void loneSurrogatesInAFileStayByteExact();
+    void onlyRegularFilesAreRead();
+    void hugeFileIsReadOnlyAsFarAsTheLayoutNeeds();
     void readMissingFile();
     void writeReplacesTargetSafely();
     void writeFailureKeepsTarget_data();
@@ -93,6 +99,12 @@ void TestLanguageFile::encodeGolden_data()
         << le16({u'o'});
     QTest::newRow("surrogate pair kept as two units")
         << numbers({2}) << QStringList{QString::fromUcs4(U"\U0001F600")} << le16({0xD83D, 0xDE00});
+    QTest::newRow("cut inside a pair leaves out its high half")
+        << numbers({2, 1}) << QStringList{u"a"_s + QString::fromUcs4(U"\U0001F600"), QString::fromUcs4(U"\U0001D11E")}
+        << le16({u'a', 0, 0});
+    QTest::newRow("lone high surrogate at the cut stays")
+        << numbers({2}) << QStringList{QString::fromUtf16(u"a\xD83D" u"b")} << le16({u'a', 0xD83D});
+    QTest::newRow("lone low surrogate stays") << numbers({2}) << QStringList{u"\xDE00"_s} << le16({0xDE00, 0});
     QTest::newRow("empty table") << QStringList{} << QStringList{} << QByteArray();
     const QString longText = QString(70'000, QChar(u'\u0416')) + QStringLiteral("\r");
     QTest::newRow("slot spanning many compression pieces")
@@ -298,6 +310,48 @@ void TestLanguageFile::longTextIsCutOnSave()
     MemoryStringTable reopened = tableOf(numbers({5}));
     ReadLanguageFile(reopened, 1, path);
     QCOMPARE(texts(reopened), QStringList{QStringLiteral("abcde")});
+}
+
+void TestLanguageFile::loneSurrogatesInAFileStayByteExact()
+{
+    const QByteArray plain = languagePlain(le16({0xD83D, u'x', 0xDE00, 0xD83D}) + le16({0xDC00, 0}));
+    MemoryStringTable table = tableOf(numbers({4, 2}));
+    DecodeLanguageFile(table, 2, zlibCompress(plain));
+    QCOMPARE(zlibInflate(EncodeLanguageFile(table, 2)), plain);
+}
+
+void TestLanguageFile::onlyRegularFilesAreRead()
+{
+    QTemporaryDir dir;
+    const QString fifo = dir.filePath(u"fifo.gz"_s);
+    QCOMPARE(::mkfifo(QFile::encodeName(fifo).constData(), 0600), 0);
+    const QString device = dir.filePath(u"zero.gz"_s);
+    QVERIFY(QFile::link(u"/dev/zero"_s, device));
+    for (const QString &path : {fifo, device}) {
+        MemoryStringTable table = tableOf(numbers({1}), QStringList{u"kept"_s});
+        try {
+            ReadLanguageFile(table, 1, path);
+            QFAIL("no error raised");
+        } catch (const FileOpenError &error) {
+            QCOMPARE(error.message(), u"Cannot open file \"%1\". Not a regular file"_s.arg(path));
+        }
+        QCOMPARE(texts(table), QStringList{u"kept"_s});
+    }
+}
+
+// A sound file followed by a hole of many gigabytes: only what the layout can need
+// is read, so it opens at once and without filling the memory.
+void TestLanguageFile::hugeFileIsReadOnlyAsFarAsTheLayoutNeeds()
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath(u"sparse.gz"_s);
+    writeFile(path, zlibCompress(languagePlain(le16(u"ok"_s))));
+    QFile file(path);
+    if (!file.resize(qint64(64) << 30))
+        QSKIP("this file system has no sparse files");
+    MemoryStringTable table = tableOf(numbers({2}));
+    ReadLanguageFile(table, 1, path);
+    QCOMPARE(texts(table), QStringList{u"ok"_s});
 }
 
 void TestLanguageFile::readMissingFile()

@@ -2,6 +2,7 @@
 #include "ColorValue.h"
 #include "ControlLook.h"
 #include "FontValue.h"
+#include "Label.h"
 #include "StringGrid.h"
 #include "TestMain.h"
 
@@ -9,6 +10,7 @@
 #include <QLabel>
 #include <QSignalSpy>
 
+#include <algorithm>
 #include <limits>
 
 using namespace Qt::Literals::StringLiterals;
@@ -68,6 +70,9 @@ private slots:
     void colorBoxLists();
     void colorBoxItems();
     void colorBoxChangedByUserOnly();
+    void labelWidthFollowsItsText();
+    void labelAccelerators_data();
+    void labelAccelerators();
 
 private:
     QPalette m_original;
@@ -323,6 +328,95 @@ void TestControlLook::colorBoxChangedByUserOnly()
     QTest::keyClick(&box, Qt::Key_Down);
     QCOMPARE(changed.count(), 1);
     QCOMPARE(box.selected(), ColorValue(0x800000));
+}
+
+// As a label of the Windows toolkit: a text or font set makes the label as wide as
+// its text, from where it stands; a fixed-size label keeps its size.
+void TestControlLook::labelWidthFollowsItsText()
+{
+    QWidget window;
+    QFont small(u"DejaVu Sans"_s);
+    small.setPixelSize(11);
+    window.setFont(small);
+    Label label(&window);
+    label.setGeometry(10, 20, 40, 13);
+    const auto textWidth = [&label] { return label.fontMetrics().size(Qt::TextShowMnemonic, label.text()).width(); };
+
+    label.setText(u"Forms color"_s);
+    QCOMPARE(label.geometry(), QRect(10, 20, textWidth(), 13));
+    const int smallWidth = label.width();
+
+    QFont large = small;
+    large.setPixelSize(15);
+    window.setFont(large);
+    QVERIFY(label.width() > smallWidth);
+    QCOMPARE(label.geometry(), QRect(10, 20, textWidth(), 13));
+
+    label.setText(QString());
+    QCOMPARE(label.width(), 0);
+
+    label.setAutoSize(false);
+    label.setGeometry(10, 20, 40, 13);
+    label.setText(u"A text far wider than the label"_s);
+    window.setFont(small);
+    QCOMPARE(label.geometry(), QRect(10, 20, 40, 13));
+    label.setAutoSize(true);
+    QCOMPARE(label.geometry(), QRect(10, 20, textWidth(), 13));
+}
+
+void TestControlLook::labelAccelerators_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QString>("literal");
+    QTest::addColumn<bool>("underlined");
+    QTest::newRow("&& shown doubled") << u"Fonts && colours"_s << u"Fonts & colours"_s << false;
+    QTest::newRow("& shown before its letter") << u"&Fonts"_s << u"Fonts"_s << true;
+    QTest::newRow("text without & changed") << u"Fonts"_s << u"Fonts"_s << false;
+}
+
+// "&&" shows one "&", "&x" shows x underlined: the label looks as a label without
+// accelerators does with the literal text, but for the underline below the line.
+void TestControlLook::labelAccelerators()
+{
+    QFETCH(QString, text);
+    QFETCH(QString, literal);
+    QFETCH(bool, underlined);
+
+    QWidget window;
+    window.setPalette(QPalette(Qt::black, Qt::white));
+    QFont font(u"DejaVu Sans"_s);
+    font.setPixelSize(13);
+    window.setFont(font);
+    Label label(&window);
+    label.setAutoSize(false);
+    label.setGeometry(0, 0, 200, 20);
+    label.setText(text);
+    QLabel plain(literal, &window);
+    plain.setTextFormat(Qt::PlainText);
+    plain.setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    plain.setGeometry(0, 30, 200, 20);
+    window.show();
+
+    QCOMPARE(label.textWidth(), plain.fontMetrics().size(0, literal).width());
+    const QImage drawn = label.grab().toImage();
+    const QImage expected = plain.grab().toImage();
+    if (!underlined) {
+        QCOMPARE(drawn, expected);
+        return;
+    }
+    // The letter after "&" takes the format of its own, which may move the letters
+    // after it by a fraction of a pixel; below the line only the underline is new.
+    const int firstLetter = label.fontMetrics().horizontalAdvance(literal.first(1));
+    const auto ink = [](const QImage &image, int x, int y) { return qGray(image.pixel(x, y)) < 128; };
+    QList<int> underlineColumns;
+    for (int y = label.fontMetrics().ascent(); y < drawn.height(); ++y) {
+        for (int x = 0; x < drawn.width(); ++x) {
+            if (ink(drawn, x, y) && !ink(expected, x, y))
+                underlineColumns.append(x);
+        }
+    }
+    QVERIFY(!underlineColumns.isEmpty());
+    QVERIFY(*std::max_element(underlineColumns.begin(), underlineColumns.end()) <= firstLetter);
 }
 
 KORVEX_TEST_MAIN(TestControlLook)

@@ -1,9 +1,11 @@
 #include "IniFile.h"
 
+#include <QElapsedTimer>
+#include <QFile>
 #include <QTemporaryDir>
 #include <QTest>
 
-#include <QFile>
+#include <sys/stat.h>
 
 using namespace Qt::Literals::StringLiterals;
 
@@ -16,6 +18,8 @@ private slots:
     void readString();
     void missingFileGivesDefaults();
     void directoryReadsAsMissingFile();
+    void onlyRegularFilesRead_data();
+    void onlyRegularFilesRead();
 
 private:
     QString write(const QByteArray &content);
@@ -92,6 +96,37 @@ void TestIniFile::directoryReadsAsMissingFile()
 {
     const IniFile file(m_dir.path() + u'/');
     QCOMPARE(file.readString(u"LANGUAGE"_s, u"BTN2"_s, u"OPEN"_s), u"OPEN"_s);
+}
+
+void TestIniFile::onlyRegularFilesRead_data()
+{
+    QTest::addColumn<QString>("kind");
+    QTest::addColumn<QString>("expected");
+
+    QTest::newRow("FIFO waited on for a writer") << u"fifo"_s << u"OPEN"_s;
+    QTest::newRow("link to /dev/zero read without end") << u"zero"_s << u"OPEN"_s;
+    QTest::newRow("device read") << u"device"_s << u"OPEN"_s;
+    QTest::newRow("link to a regular file not followed") << u"link"_s << u"Open"_s;
+}
+
+void TestIniFile::onlyRegularFilesRead()
+{
+    QFETCH(QString, kind);
+    QFETCH(QString, expected);
+
+    const QString path = m_dir.filePath(u"only-regular.ini"_s);
+    QFile::remove(path);
+    if (kind == u"fifo")
+        QCOMPARE(::mkfifo(QFile::encodeName(path).constData(), 0600), 0);
+    else if (kind == u"zero")
+        QVERIFY(QFile::link(u"/dev/zero"_s, path));
+    else if (kind == u"link")
+        QVERIFY(QFile::link(write("[LANGUAGE]\nBTN2=Open\n"), path));
+    QElapsedTimer clock;
+    clock.start();
+    const IniFile file(kind == u"device" ? u"/dev/zero"_s : path);
+    QCOMPARE(file.readString(u"LANGUAGE"_s, u"BTN2"_s, u"OPEN"_s), expected);
+    QCOMPARE_LT(clock.elapsed(), 1000);
 }
 
 QTEST_GUILESS_MAIN(TestIniFile)

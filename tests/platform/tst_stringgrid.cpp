@@ -9,6 +9,7 @@
 #include <QInputMethodEvent>
 #include <QKeyEvent>
 #include <QLineEdit>
+#include <QProxyStyle>
 #include <QScrollBar>
 #include <QSignalSpy>
 
@@ -62,6 +63,41 @@ void press(Qt::Key key, Qt::KeyboardModifiers modifiers = Qt::NoModifier, const 
         QTest::sendKeyEvent(QTest::Click, target, key, text, modifiers);
 }
 
+// Records the longest text that the grid asks it to draw or to measure in a cell.
+class CellTextStyle : public QProxyStyle
+{
+public:
+    void drawControl(ControlElement element, const QStyleOption *option, QPainter *painter,
+                     const QWidget *widget) const override
+    {
+        record(element == CE_ItemViewItem, option);
+        QProxyStyle::drawControl(element, option, painter, widget);
+    }
+
+    QSize sizeFromContents(ContentsType type, const QStyleOption *option, const QSize &size,
+                           const QWidget *widget) const override
+    {
+        record(type == CT_ItemViewItem, option);
+        return QProxyStyle::sizeFromContents(type, option, size, widget);
+    }
+
+    mutable QString longestDrawn;
+
+private:
+    void record(bool cell, const QStyleOption *option) const
+    {
+        const auto *item = qstyleoption_cast<const QStyleOptionViewItem *>(option);
+        if (cell && item && item->text.size() > longestDrawn.size())
+            longestDrawn = item->text;
+    }
+};
+
+// How the cell of `row` in the text column looks.
+QImage cellImage(const StringGrid &grid, const QImage &viewport, int row)
+{
+    return viewport.copy(grid.visualRect(grid.model()->index(row, StringTable::TextColumn)));
+}
+
 } // namespace
 
 class TestStringGrid : public QObject
@@ -75,6 +111,10 @@ private slots:
     void replaceCellsPastLastRowChangesNothing();
     void designState();
     void fixedCellsDrawnInFixedColour();
+    void lineBreaksDrawnAsMarks_data();
+    void lineBreaksDrawnAsMarks();
+    void hugeTextDrawnOnlyFromItsStart();
+    void editorOnAHugeTextShowsItsStartOnly();
     void editorTakesTheGridsFontAndColour();
     void headerRowStaysInViewWithRowZero();
     void columnsResizedOnTheHeaderRow();
@@ -199,6 +239,75 @@ void TestStringGrid::fixedCellsDrawnInFixedColour()
     QCOMPARE(colourAt(2, 1), QColor(0x10, 0x20, 0x30));
     QCOMPARE(colourAt(1, 2), QColor(0xF0, 0xE0, 0xD0));
     QCOMPARE(colourAt(2, 2), QColor(0xF0, 0xE0, 0xD0));
+}
+
+// A cell shows its whole text on one line, each line break (a carriage return from
+// the line-break button, a line feed from a language file) as one mark, so a
+// multi-line text looks like the same text with marks in place of its breaks.
+void TestStringGrid::lineBreaksDrawnAsMarks_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QString>("shown");
+    QTest::newRow("carriage return cut the text after its first line") << u"ab\rcd"_s << u"ab\u21B5cd"_s;
+    QTest::newRow("line feed cut the text after its first line") << u"ab\ncd"_s << u"ab\u21B5cd"_s;
+    QTest::newRow("CR LF became one break") << u"ab\r\ncd\nef"_s << u"ab\u21B5\u21B5cd\u21B5ef"_s;
+    QTest::newRow("break at the end vanished") << u"abcd\r"_s << u"abcd\u21B5"_s;
+}
+
+void TestStringGrid::lineBreaksDrawnAsMarks()
+{
+    QFETCH(QString, text);
+    QFETCH(QString, shown);
+    StringGrid grid;
+    grid.resize(760, 200);
+    // Row 1 is current and has the editor over it; rows 2 to 4 are drawn by the grid.
+    grid.table().replaceAll(5, {StringTable::Column(), {}, StringTable::Column{{}, {}, text, shown, text.first(2)}});
+    grid.show();
+    const QImage viewport = grid.viewport()->grab().toImage();
+    QCOMPARE(cellImage(grid, viewport, 2), cellImage(grid, viewport, 3));
+    QVERIFY(cellImage(grid, viewport, 2) != cellImage(grid, viewport, 4));
+    QCOMPARE(grid.table().cell(StringTable::TextColumn, 2), text);
+}
+
+// A slot may hold many millions of units; drawing or measuring all of them would
+// stall the window. A cell draws the start of its text, never half a character.
+void TestStringGrid::hugeTextDrawnOnlyFromItsStart()
+{
+    CellTextStyle style;
+    StringGrid grid;
+    grid.setStyle(&style);
+    grid.resize(760, 200);
+    const QString huge = u"\U0001F600"_s.repeated(2'500'000);
+    grid.table().replaceAll(4, {StringTable::Column(), {}, StringTable::Column{{}, {}, huge}});
+    grid.show();
+    grid.viewport()->grab();
+    QStyleOptionViewItem option;
+    option.initFrom(&grid);
+    grid.itemDelegate()->sizeHint(option, grid.model()->index(2, StringTable::TextColumn));
+
+    const QString &drawn = style.longestDrawn;
+    QVERIFY(drawn.size() >= 1000);
+    QVERIFY2(drawn.size() <= 10'000, qPrintable(QString::number(drawn.size())));
+    QVERIFY(huge.startsWith(drawn));
+    QVERIFY(!drawn.back().isHighSurrogate());
+}
+
+// The editor lays out its whole text at every change: on a text of millions of
+// units it would stall the window, so it shows the start of it and edits nothing.
+void TestStringGrid::editorOnAHugeTextShowsItsStartOnly()
+{
+    KeyedGrid keyed(3);
+    const QString huge = u"\U0001F600"_s.repeated(2'500'000);
+    keyed.grid.table().setCell(StringTable::TextColumn, 1, huge);
+    QLineEdit *editor = keyed.editor();
+    QVERIFY(editor->isReadOnly());
+    QVERIFY(editor->text().size() <= 64 * 1024);
+    QVERIFY(huge.startsWith(editor->text()));
+    QVERIFY(!editor->text().back().isHighSurrogate());
+    keyed.grid.table().setCell(StringTable::TextColumn, 1, u"short"_s);
+    QVERIFY(!editor->isReadOnly());
+    QCOMPARE(editor->text(), u"short"_s);
+    QCOMPARE(keyed.text(1), u"short"_s);
 }
 
 // The settings set the grid's font and colour; the editor must show them too.
@@ -429,15 +538,19 @@ void TestStringGrid::keysThatTypeNothingSkipTheHook()
 void TestStringGrid::inputMethodTextPassesTheHookPerCharacter_data()
 {
     QTest::addColumn<bool>("discard");
+    QTest::addColumn<QList<char32_t>>("keys");
     QTest::addColumn<QString>("textAfter");
 
-    QTest::newRow("passed characters go in") << false << u"abx\U0001F600y"_s;
-    QTest::newRow("discarded characters stay out") << true << u"ab"_s;
+    QTest::newRow("passed characters go in")
+        << false << QList<char32_t>{U'x', U'\U0001F600', U'y'} << u"abx\U0001F600y"_s;
+    // The text is cut at the first character refused; none after it is looked at.
+    QTest::newRow("discarded characters stay out") << true << QList<char32_t>{U'x'} << u"ab"_s;
 }
 
 void TestStringGrid::inputMethodTextPassesTheHookPerCharacter()
 {
     QFETCH(bool, discard);
+    QFETCH(QList<char32_t>, keys);
     QFETCH(QString, textAfter);
 
     KeyedGrid keyed(3);
@@ -449,7 +562,7 @@ void TestStringGrid::inputMethodTextPassesTheHookPerCharacter()
     QInputMethodEvent input(u"p"_s, {});
     input.setCommitString(u"x\U0001F600y"_s);
     QApplication::sendEvent(keyed.editor(), &input);
-    QCOMPARE(keyed.keys, (QList<char32_t>{U'x', U'\U0001F600', U'y'}));
+    QCOMPARE(keyed.keys, keys);
     QCOMPARE(keyed.text(1), textAfter);
     QCOMPARE(keyed.editor()->text(), textAfter);
 }

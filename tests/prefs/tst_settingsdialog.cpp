@@ -10,6 +10,7 @@
 #include "Unit1.h"
 #include "Unit2.h"
 
+#include <QClipboard>
 #include <QDialogButtonBox>
 #include <QDir>
 #include <QFile>
@@ -130,7 +131,12 @@ class TestSettingsDialog : public QObject
 private slots:
     void firstStartStoresDesignLanguage();
     void writtenBeforeCancelledClose();
-    void writeProtectedProgramDirectory();
+    void failedSaveClosesTheDialogWithTheProgram();
+    void unreadSettingsSurviveTheClose();
+    void enterClicksNoButton_data();
+    void enterClicksNoButton();
+    void languageBoxTakesNoLineBreaks_data();
+    void languageBoxTakesNoLineBreaks();
     void colorBoxesActOnTheWindows();
     void colorBoxesKeepTheirSelections();
     void languagePickRetranslates_data();
@@ -181,7 +187,7 @@ void TestSettingsDialog::writtenBeforeCancelledClose()
     QCOMPARE(readFile(windows.settingsPath()), whileAsked);
 }
 
-void TestSettingsDialog::writeProtectedProgramDirectory()
+void TestSettingsDialog::failedSaveClosesTheDialogWithTheProgram()
 {
     Windows windows;
     writeFile(windows.directory.filePath(u"plain"_s), "x");
@@ -193,16 +199,125 @@ void TestSettingsDialog::writeProtectedProgramDirectory()
     windows.start();
     QVERIFY(windows.prompts.prompts.isEmpty());
 
-    // The dialog's save button reports the failure and stays open; the error handler
-    // then closes the main window, whose close sequence reports it once more.
+    // The save button reports the failure; the error handler then closes the main
+    // window, whose close sequence reports it once more, and the dialog closes with it.
     windows.form1->show();
-    Form2->show();
-    QTest::mouseClick(Form2->btn2, Qt::LeftButton);
-    QCOMPARE(windows.promptTexts(), QStringList{failure});
-    QVERIFY(Form2->isVisible());
-    QTRY_VERIFY(!windows.form1->isVisible());
+    bool leftOpen = false;
+    whileModal([&](QWidget &modal) {
+        QCOMPARE(&modal, static_cast<QWidget *>(Form2));
+        QTest::mouseClick(Form2->btn2, Qt::LeftButton);
+        QCOMPARE(windows.promptTexts(), QStringList{failure});
+        QTimer::singleShot(2000, Form2, [&leftOpen] {
+            leftOpen = Form2->isVisible();
+            Form2->reject();
+        });
+    }, [&] { windows.form1->btn5Click(); });
+    QVERIFY(!leftOpen);
+    QVERIFY(!windows.form1->isVisible());
+    QVERIFY(Form2->isHidden());
     QCOMPARE(windows.promptTexts(), (QStringList{failure, failure}));
+}
+
+void TestSettingsDialog::unreadSettingsSurviveTheClose()
+{
+    Windows windows;
+    const auto stored = [](const QByteArray &formColor, const QByteArray &name) {
+        return "[Fonts]\nString_grid=255|-16|DejaVu Sans|x|96|12|nnnn\nForm=0|-13|DejaVu Serif|0|96|10|ynnn\n"
+               "[Colors]\nString_grid_color_1=255\nString_grid_color_2=65280\nForm_color="_ba
+               + formColor + "\n[APPLICATION_LANGUAGE]\nname=" + name + '\n';
+    };
+    writeFile(windows.settingsPath(), stored("255", "russian.lng"));
+    windows.create();
+    QCOMPARE(windows.promptTexts(), QStringList{u"Application error: 'x' is not a valid integer value"_s});
+    windows.start();
+
+    // What the user sets in the dialog is stored; what the reading never reached is kept.
+    Form2->show();
+    QTest::keyClicks(Form2->clrbx3, u"clSkyBlue"_s);
+    Form2->close();
+    QVERIFY(windows.form1->close());
+    QCOMPARE(readFile(windows.settingsPath()), stored("15780518", "russian.lng"));
+
+    windows.create();
+    windows.start();
+    Form2->show();
+    Form2->cbb1->lineEdit()->selectAll();
+    QTest::keyClicks(Form2->cbb1->lineEdit(), u"typed.lng"_s);
+    QTest::mouseClick(Form2->btn2, Qt::LeftButton);
+    QCOMPARE(readFile(windows.settingsPath()), stored("15780518", "typed.lng"));
+}
+
+void TestSettingsDialog::enterClicksNoButton_data()
+{
+    QTest::addColumn<QString>("control");
+
+    QTest::newRow("Enter in the language box clicked a button") << u"cbb1"_s;
+    QTest::newRow("Enter in a closed colour box clicked a button") << u"clrbx1"_s;
+    QTest::newRow("Enter in the last colour box clicked a button") << u"clrbx3"_s;
+}
+
+void TestSettingsDialog::enterClicksNoButton()
+{
+    QFETCH(QString, control);
+
+    Windows windows;
+    windows.create();
+    windows.start();
+    Form2->show();
+    Form2->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(Form2));
+    Form2->findChild<QWidget *>(control)->setFocus();
+
+    // A font dialog that Enter opens is closed again, so that the test goes on to fail.
+    QString opened;
+    QTimer::singleShot(0, Form2, [&opened] {
+        if (QWidget *modal = QApplication::activeModalWidget(); modal && modal != Form2) {
+            opened = modal->windowTitle();
+            modal->close();
+        }
+    });
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+    QCoreApplication::processEvents();
+    QCOMPARE(opened, QString());
     QVERIFY(Form2->isVisible());
+    for (const QPushButton *button : Form2->findChildren<QPushButton *>())
+        QVERIFY2(!button->isDefault(), qPrintable(button->objectName()));
+}
+
+void TestSettingsDialog::languageBoxTakesNoLineBreaks_data()
+{
+    QTest::addColumn<QString>("way");
+
+    QTest::newRow("pasted line breaks stored") << u"paste"_s;
+    // As a drop or an input method puts its text in.
+    QTest::newRow("inserted line breaks stored") << u"insert"_s;
+    QTest::newRow("line breaks set from the program stored") << u"set"_s;
+}
+
+void TestSettingsDialog::languageBoxTakesNoLineBreaks()
+{
+    QFETCH(QString, way);
+
+    Windows windows;
+    windows.create();
+    windows.start();
+    const QString text = u"a.lng\r\n[Fonts]\nString_grid=0|-8|Evil|0|96|6|nnnn\r"_s;
+    QLineEdit &edit = *Form2->cbb1->lineEdit();
+    edit.clear();
+    if (way == u"paste") {
+        QGuiApplication::clipboard()->setText(text);
+        QTest::keyClick(&edit, Qt::Key_V, Qt::ControlModifier);
+    } else if (way == u"insert") {
+        edit.insert(text);
+    } else {
+        Form2->cbb1->setEditText(text);
+    }
+    QCOMPARE(Form2->cbb1->currentText(), u"a.lng[Fonts]String_grid=0|-8|Evil|0|96|6|nnnn"_s);
+
+    QVERIFY(windows.form1->close());
+    const QByteArray written = readFile(windows.settingsPath());
+    QVERIFY(written.endsWith("\n[APPLICATION_LANGUAGE]\nname=a.lng[Fonts]String_grid=0|-8|Evil|0|96|6|nnnn\n"));
+    QCOMPARE(written.count("[Fonts]"), 2);
 }
 
 void TestSettingsDialog::colorBoxesActOnTheWindows()

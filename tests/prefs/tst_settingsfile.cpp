@@ -58,6 +58,9 @@ private slots:
     void colors();
     void unreadableFontText_data();
     void unreadableFontText();
+    void unreadSettingsKeepTheirText_data();
+    void unreadSettingsKeepTheirText();
+    void windowsLanguageNameKept();
     void writtenFile();
     void writingKeepsOtherLines();
     void writingStopsAtFirstFailure();
@@ -189,6 +192,45 @@ void TestSettingsFile::unreadableFontText()
     QVERIFY(!controlColor(*t.grid));
     QVERIFY(!controlColor(t.form));
     QCOMPARE(t.languageName, u"unread"_s);
+}
+
+void TestSettingsFile::unreadSettingsKeepTheirText_data()
+{
+    QTest::addColumn<QByteArray>("fonts");
+
+    QTest::newRow("bad grid font and everything after it overwritten")
+        << "String_grid=255|-16|DejaVu Sans|x|96|12|nnnn\r\nForm=0|-13|DejaVu Serif|0|96|10|ynnn\r\n"_ba;
+    QTest::newRow("bad window font and everything after it overwritten")
+        << "String_grid=-16777208|-13|Lucida Sans Unicode|0|96|10|nnnn\r\nForm=0|-13|DejaVu Serif|0|96\r\n"_ba;
+}
+
+void TestSettingsFile::unreadSettingsKeepTheirText()
+{
+    QFETCH(QByteArray, fonts);
+
+    const QByteArray stored = "[Fonts]\r\n" + fonts
+                              + "[Colors]\r\nString_grid_color_1=255\r\nString_grid_color_2=65280\r\n"
+                                "Form_color=$FF0000\r\n[APPLICATION_LANGUAGE]\r\nname=russian.lng\r\n";
+    writeFile(settingsPath(), stored);
+    Targets t;
+    SettingsFile settings;
+    QVERIFY_THROWS_EXCEPTION(ConvertError, settings.read(t.targets()));
+    settings.write(t.targets());
+    QCOMPARE(readFile(settingsPath()), stored);
+}
+
+void TestSettingsFile::windowsLanguageNameKept()
+{
+    // "русский.lng" in Windows-1251.
+    const QByteArray stored = "[APPLICATION_LANGUAGE]\r\nname=\xF0\xF3\xF1\xF1\xEA\xE8\xE9.lng\r\n"_ba;
+    writeFile(settingsPath(), stored);
+    Targets t;
+    SettingsTargets targets = t.targets();
+    targets.dialog = nullptr;
+    SettingsFile().read(targets);
+    QCOMPARE(t.languageName, u"\u0440\u0443\u0441\u0441\u043A\u0438\u0439.lng"_s);
+    SettingsFile().write(targets);
+    QVERIFY(readFile(settingsPath()).startsWith(stored + "[Fonts]\r\n"));
 }
 
 void TestSettingsFile::writtenFile()

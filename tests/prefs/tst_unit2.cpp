@@ -1,4 +1,5 @@
 #include "DesignChecks.h"
+#include "Label.h"
 #include "TestMain.h"
 #include "Unit2.h"
 
@@ -53,8 +54,13 @@ void TestUnit2::controls()
     const auto *control = form.findChild<QWidget *>(name);
     QVERIFY(control);
     QCOMPARE(control->parentWidget()->objectName(), parent);
-    QCOMPARE(control->geometry(), geometry);
     QCOMPARE(shownText(*control), text);
+    // The labels size themselves to their text from the design's left and top.
+    if (const auto *label = qobject_cast<const Label *>(control)) {
+        QVERIFY(label->autoSize());
+        geometry.setWidth(label->textWidth());
+    }
+    QCOMPARE(control->geometry(), geometry);
 }
 
 void TestUnit2::window()
