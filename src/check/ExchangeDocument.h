@@ -1,0 +1,28 @@
+#pragma once
+
+#include <QString>
+#include <QtGlobal>
+
+#include <optional>
+#include <vector>
+
+// One string as the exchange files carry it. An empty text means "not translated".
+struct ExchangeRow
+{
+    QString item;                // the item number as the file gives it
+    QString source;              // the reference text, or the text itself without a reference
+    QString text;
+    std::optional<qint32> slot;  // the exact slot length, where the file keeps one
+    std::optional<qint32> room;  // the limit the outside tools see, where the file gives one
+    qint64 line = 0;             // where the row starts in the file, from 1
+    bool fuzzy = false;          // a translation marked for review
+};
+
+// A language of a pack in an exchange file.
+struct ExchangeDocument
+{
+    QString original;       // the language file, "ru.gz"
+    QString sourceLanguage; // "en", or the language itself without a reference
+    QString targetLanguage; // "ru"
+    std::vector<ExchangeRow> rows;
+};

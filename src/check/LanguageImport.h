@@ -1,0 +1,33 @@
+#pragma once
+
+#include "ExchangeDocument.h"
+#include "StringTable.h"
+
+#include <QString>
+#include <QtGlobal>
+
+#include <vector>
+
+// Something said about one row of an exchange file.
+struct ImportMessage
+{
+    qint64 line = 0;
+    QString item; // as the file gives it, empty when the row names none
+    QString text;
+};
+
+struct LanguageImport
+{
+    std::vector<ImportMessage> refused;
+    std::vector<ImportMessage> notes; // texts cut to their slot, fuzzy rows left as they were
+    qint64 changed = 0;               // rows whose text the import replaced with another
+};
+
+// Checks every row of the file against rows 1..itemCount of the language before it
+// changes anything: the item must be one of the pack's and come once, a slot or room
+// that the file gives must be the pack's, and the text must hold no lone surrogate or
+// U+0000 and fit its slot in UTF-16 code units. With `cut` a text over its slot is cut
+// at a character boundary instead of refused. Only when no row is refused do the
+// texts go into column 2. Empty texts and fuzzy rows are not translated and keep the
+// language's text, as do the rows the file does not mention.
+LanguageImport ImportLanguage(StringTable &language, qint32 itemCount, const ExchangeDocument &document, bool cut);

@@ -1,0 +1,248 @@
+#include "XliffFormat.h"
+
+#include "ExchangeReadError.h"
+#include "StrictInt.h"
+#include "Utf8Writer.h"
+
+#include <QXmlStreamReader>
+
+#include <algorithm>
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+const char *escapedText(QChar c)
+{
+    switch (c.unicode()) {
+    case u'&':
+        return "&amp;";
+    case u'<':
+        return "&lt;";
+    case u'>':
+        return "&gt;";
+    default:
+        return nullptr;
+    }
+}
+
+// A line break or a tab in an attribute would be read back as a space.
+const char *escapedAttribute(QChar c)
+{
+    switch (c.unicode()) {
+    case u'"':
+        return "&quot;";
+    case u'\n':
+        return "&#10;";
+    case u'\t':
+        return "&#9;";
+    default:
+        return escapedText(c);
+    }
+}
+
+void appendAttribute(Utf8Writer &out, QLatin1StringView name, QStringView value)
+{
+    out.append(" "_L1);
+    out.append(name);
+    out.append("=\""_L1);
+    out.appendEscaped(value, escapedAttribute);
+    out.append("\""_L1);
+}
+
+} // namespace
+
+QByteArray SaveXliff(const ExchangeDocument &document)
+{
+    Utf8Writer out(qsizetype(document.rows.size()) * 400 + 1024);
+    out.append("<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
+               "<xliff version=\"1.2\" xmlns=\"urn:oasis:names:tc:xliff:document:1.2\" xmlns:korvex=\""_L1);
+    out.append(QStringView(KorvexXliffNamespace));
+    out.append("\">\n  <file"_L1);
+    appendAttribute(out, "original"_L1, document.original);
+    out.append(" datatype=\"plaintext\""_L1);
+    appendAttribute(out, "source-language"_L1, document.sourceLanguage);
+    appendAttribute(out, "target-language"_L1, document.targetLanguage);
+    out.append(">\n    <body>\n"_L1);
+    for (const ExchangeRow &row : document.rows) {
+        const qint32 slot = row.slot.value_or(0);
+        const qint32 room = std::max<qint32>(slot, 0);
+        out.append("      <trans-unit"_L1);
+        appendAttribute(out, "id"_L1, row.item);
+        appendAttribute(out, "resname"_L1, row.item);
+        // A text of the pack is a finished translation; tools take one without approval as fuzzy.
+        if (!row.text.isEmpty())
+            out.append(" approved=\"yes\""_L1);
+        out.append(" maxwidth=\""_L1);
+        out.appendNumber(room);
+        out.append("\" size-unit=\"char\" xml:space=\"preserve\" korvex:slot=\""_L1);
+        out.appendNumber(slot);
+        out.append("\">\n        <source>"_L1);
+        out.appendEscaped(row.source, escapedText);
+        out.append("</source>\n"_L1);
+        if (!row.text.isEmpty()) {
+            out.append("        <target>"_L1);
+            out.appendEscaped(row.text, escapedText);
+            out.append("</target>\n"_L1);
+        }
+        out.append("        <note>room: "_L1);
+        out.appendNumber(room);
+        out.append(" UTF-16 code units</note>\n      </trans-unit>\n"_L1);
+    }
+    out.append("    </body>\n  </file>\n</xliff>\n"_L1);
+    return out.take();
+}
+
+namespace {
+
+class XliffReader
+{
+public:
+    XliffReader(const QByteArray &bytes, const QString &fileName) : m_xml(bytes), m_fileName(fileName) {}
+
+    ExchangeDocument read()
+    {
+        if (!m_xml.readNextStartElement()) {
+            checkXml();
+            fail(u"no XML element"_s);
+        }
+        if (m_xml.name() != u"xliff")
+            fail(u"the root element is <%1>, not <xliff>"_s.arg(m_xml.name()));
+        while (m_xml.readNextStartElement()) {
+            if (m_xml.name() == u"file")
+                readFile();
+            else
+                m_xml.skipCurrentElement();
+        }
+        checkXml();
+        return std::move(m_document);
+    }
+
+private:
+    [[noreturn]] void fail(const QString &reason) const
+    {
+        throw ExchangeReadError(m_fileName, m_xml.lineNumber(), reason);
+    }
+
+    void checkXml() const
+    {
+        if (m_xml.hasError())
+            fail(m_xml.errorString());
+    }
+
+    void readFile()
+    {
+        const QXmlStreamAttributes attributes = m_xml.attributes();
+        m_document.original = attributes.value(u"original"_s).toString();
+        m_document.sourceLanguage = attributes.value(u"source-language"_s).toString();
+        m_document.targetLanguage = attributes.value(u"target-language"_s).toString();
+        readUnitsIn();
+    }
+
+    // <body> and <group> elements hold trans-units at any depth.
+    void readUnitsIn()
+    {
+        while (m_xml.readNextStartElement()) {
+            if (m_xml.name() == u"trans-unit")
+                readUnit();
+            else if (m_xml.name() == u"body" || m_xml.name() == u"group")
+                readUnitsIn();
+            else
+                m_xml.skipCurrentElement();
+        }
+        checkXml();
+    }
+
+    void readUnit()
+    {
+        ExchangeRow row;
+        row.line = m_xml.lineNumber();
+        const QXmlStreamAttributes attributes = m_xml.attributes();
+        if (attributes.value(u"restype"_s) == u"x-gettext-domain-header") {
+            m_xml.skipCurrentElement();
+            return;
+        }
+        row.item = attributes.value(u"resname"_s).toString();
+        const QStringView slot = attributes.value(QString::fromUtf16(KorvexXliffNamespace), u"slot"_s);
+        if (!slot.isNull())
+            row.slot = number(slot, u"korvex:slot");
+        const bool characters = attributes.value(u"size-unit"_s) == u"char";
+        const QStringView maxwidth = attributes.value(u"maxwidth"_s);
+        if (characters && !maxwidth.isNull())
+            row.room = number(maxwidth, u"maxwidth");
+        row.fuzzy = attributes.value(u"approved"_s) == u"no";
+        QString location;
+        while (m_xml.readNextStartElement()) {
+            if (m_xml.name() == u"source") {
+                row.source = readText();
+            } else if (m_xml.name() == u"target") {
+                row.fuzzy = row.fuzzy || m_xml.attributes().value(u"state"_s).startsWith(u"needs-");
+                row.text = readText();
+            } else if (m_xml.name() == u"context-group" && m_xml.attributes().value(u"name"_s) == u"po-reference") {
+                location = readLocation();
+            } else {
+                m_xml.skipCurrentElement();
+            }
+        }
+        checkXml();
+        if (row.item.isEmpty())
+            row.item = location;
+        m_document.rows.push_back(std::move(row));
+    }
+
+    qint32 number(QStringView text, QStringView what) const
+    {
+        const std::optional<qint32> value = tryStrToInt(text.toString());
+        if (!value)
+            fail(u"%1=\"%2\" is not a number"_s.arg(what, text));
+        return *value;
+    }
+
+    // The text of a <source> or <target>, which holds no markup: a pack has no place for it.
+    QString readText()
+    {
+        const QString element = m_xml.name().toString();
+        QString text;
+        while (true) {
+            switch (m_xml.readNext()) {
+            case QXmlStreamReader::Characters:
+            case QXmlStreamReader::EntityReference:
+                text += m_xml.text();
+                break;
+            case QXmlStreamReader::StartElement:
+                fail(u"<%1> holds the markup <%2>, which a pack cannot keep"_s.arg(element, m_xml.name()));
+            case QXmlStreamReader::EndElement:
+                return text;
+            case QXmlStreamReader::Invalid:
+                checkXml();
+                return text;
+            default:
+                break;
+            }
+        }
+    }
+
+    QString readLocation()
+    {
+        QString location;
+        while (m_xml.readNextStartElement()) {
+            if (m_xml.name() == u"context" && m_xml.attributes().value(u"context-type"_s) == u"sourcefile")
+                location = m_xml.readElementText(QXmlStreamReader::SkipChildElements);
+            else
+                m_xml.skipCurrentElement();
+        }
+        checkXml();
+        return location;
+    }
+
+    QXmlStreamReader m_xml;
+    const QString &m_fileName;
+    ExchangeDocument m_document;
+};
+
+} // namespace
+
+ExchangeDocument LoadXliff(const QByteArray &bytes, const QString &fileName)
+{
+    return XliffReader(bytes, fileName).read();
+}

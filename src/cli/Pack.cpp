@@ -1,0 +1,119 @@
+#include "Pack.h"
+
+#include "LanguageFile.h"
+#include "RuntimeErrors.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+// The run-time errors of the pack formats name no file; these messages do.
+[[noreturn]] void rethrowNaming(const QString &path, const RuntimeError &error)
+{
+    QString reason = error.message();
+    if (dynamic_cast<const DecompressionError *>(&error))
+        reason = u"its compressed data is damaged"_s;
+    else if (dynamic_cast<const StreamReadError *>(&error))
+        reason = u"it ends before the last slot of the pack's index"_s;
+    throw RuntimeError(u"%1: %2"_s.arg(QDir::toNativeSeparators(path), reason));
+}
+
+} // namespace
+
+Pack Pack::open(const QString &directory)
+{
+    QString cleaned = QDir::cleanPath(directory);
+    Pack pack(cleaned, {});
+    const QString indexPath = pack.fileIgnoringCase(QString::fromUtf16(IndexFileName));
+    QFile file(indexPath);
+    if (!file.open(QIODevice::ReadOnly))
+        throw FileOpenError(indexPath, file.errorString());
+    try {
+        pack.m_index = ReadIndexFrom(file);
+    } catch (const RuntimeError &error) {
+        rethrowNaming(indexPath, error);
+    }
+    if (pack.itemCount() <= 2)
+        throw RuntimeError(u"%1: it counts %2 strings; a pack has at least 3"_s.arg(QDir::toNativeSeparators(indexPath))
+                               .arg(pack.itemCount()));
+    return pack;
+}
+
+QString Pack::fileIgnoringCase(const QString &name) const
+{
+    const QString exact = path(name);
+    if (QFileInfo(exact).isFile())
+        return exact;
+    const QStringList names = QDir(m_directory).entryList(QDir::Files | QDir::Hidden);
+    for (const QString &entry : names) {
+        if (entry.compare(name, Qt::CaseInsensitive) == 0)
+            return path(entry);
+    }
+    return exact;
+}
+
+QStringList Pack::languageFiles() const
+{
+    QStringList names;
+    const QStringList entries = QDir(m_directory).entryList(QDir::Files | QDir::Hidden, QDir::Name);
+    for (const QString &entry : entries) {
+        if (entry.endsWith(u".gz"_s, Qt::CaseInsensitive))
+            names.append(entry);
+    }
+    return names;
+}
+
+QString Pack::languageFile(const QString &language) const
+{
+    const QStringList files = languageFiles();
+    for (const QString &candidate : {language, language + u".gz"_s}) {
+        for (const QString &file : files) {
+            if (file.compare(candidate, Qt::CaseInsensitive) == 0)
+                return file;
+        }
+    }
+    QStringList names;
+    for (const QString &file : files)
+        names.append(LanguageName(file));
+    throw RuntimeError(u"%1: the pack has no language \"%2\"; it has %3"_s.arg(QDir::toNativeSeparators(m_directory),
+                                                                               language,
+                                                                               names.isEmpty() ? u"none"_s
+                                                                                               : names.join(u", "_s)));
+}
+
+std::unique_ptr<MemoryStringTable> Pack::readLanguage(const QString &fileName) const
+{
+    auto table = std::make_unique<MemoryStringTable>();
+    LayOutStringTable(*table, m_index, {});
+    const QString languagePath = path(fileName);
+    try {
+        ReadLanguageFile(*table, itemCount(), languagePath);
+    } catch (const FileOpenError &) {
+        throw;
+    } catch (const RuntimeError &error) {
+        rethrowNaming(languagePath, error);
+    }
+    return table;
+}
+
+bool Pack::holds(const QString &target) const
+{
+    const QString packDirectory = QDir(m_directory).canonicalPath();
+    const auto inPack = [&](const QFileInfo &file) {
+        return QDir(file.absolutePath()).canonicalPath() == packDirectory
+               && QFileInfo(fileIgnoringCase(file.fileName())).exists();
+    };
+    const QFileInfo file(target);
+    if (inPack(file))
+        return true;
+    return file.exists() && inPack(QFileInfo(file.canonicalFilePath()));
+}
+
+QString LanguageName(const QString &fileName)
+{
+    return fileName.endsWith(u".gz"_s, Qt::CaseInsensitive) ? fileName.chopped(3) : fileName;
+}

@@ -1,0 +1,185 @@
+#include "CheckEngine.h"
+#include "CheckFixtures.h"
+#include "RuntimeErrors.h"
+
+#include <QStringList>
+#include <QTest>
+
+using checkfixtures::nonBmp;
+using checkfixtures::tableOf;
+using namespace Qt::StringLiterals;
+
+namespace {
+
+const QString NoReference = QStringLiteral("<none>");
+
+QStringList kindsOf(const CheckReport &report)
+{
+    QStringList kinds;
+    for (const Finding &finding : report.findings)
+        kinds.append(FindingKindName(finding.kind));
+    return kinds;
+}
+
+} // namespace
+
+class TestCheckEngine : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void findings_data();
+    void findings();
+    void severities_data();
+    void severities();
+    void messagesNameTheNumbers();
+    void countsTheLanguage();
+    void slotThatIsNoIntegerRaisesTheConversionError();
+};
+
+void TestCheckEngine::findings_data()
+{
+    QTest::addColumn<int>("slot");
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QString>("reference");
+    QTest::addColumn<QStringList>("kinds");
+    const auto u = [](const char16_t *text) { return QString::fromUtf16(text); };
+    const QStringList none;
+
+    QTest::newRow("text over its slot") << 3 << u(u"abcd") << NoReference << QStringList{u"over-slot"_s};
+    QTest::newRow("character outside the BMP counts two units")
+        << 2 << (u(u"a") + nonBmp(U'\U0001F600')) << NoReference << QStringList{u"over-slot"_s};
+    QTest::newRow("any text is over a negative slot") << -1 << u(u"a") << NoReference << QStringList{u"over-slot"_s};
+    QTest::newRow("lone high surrogate") << 10 << (u(u"a") + QChar(0xD83D) + u'b') << NoReference
+                                         << QStringList{u"lone-surrogate"_s};
+    QTest::newRow("lone low surrogate") << 10 << (QChar(0xDE00) + u(u"b")) << NoReference
+                                        << QStringList{u"lone-surrogate"_s};
+    QTest::newRow("surrogate pair is no finding") << 10 << nonBmp(U'\U0001D11E') << NoReference << none;
+    QTest::newRow("slot filled to its last unit") << 4 << u(u"abcd") << NoReference << QStringList{u"slot-full"_s};
+    QTest::newRow("empty slot of 0") << 0 << QString() << NoReference << none;
+
+    QTest::newRow("placeholder missing") << 20 << u(u"files") << u(u"%d files") << QStringList{u"placeholders"_s};
+    QTest::newRow("placeholder of another kind")
+        << 20 << u(u"%s Dateien") << u(u"%d files") << QStringList{u"placeholders"_s};
+    QTest::newRow("plain placeholders reordered")
+        << 20 << u(u"%d von %s") << u(u"%s of %d") << QStringList{u"placeholders"_s};
+    QTest::newRow("width makes another placeholder")
+        << 20 << u(u"%d min") << u(u"%5d min") << QStringList{u"placeholders"_s};
+    QTest::newRow("doubled per cent on one side only")
+        << 20 << u(u"100 Prozent") << u(u"100%%") << QStringList{u"placeholders"_s};
+    QTest::newRow("positional placeholder with another number")
+        << 20 << u(u"%1$s de %1$s") << u(u"%1$s of %2$s") << QStringList{u"placeholders"_s};
+    QTest::newRow("all printf kinds in the same order")
+        << 40 << u(u"%s %d %u %x %c %% %ld") << u(u"%s %d %u %x %c %% %ld") << QStringList{u"same-as-reference"_s};
+    QTest::newRow("doubled per cent is not flagged") << 20 << u(u"50%% Rabatt") << u(u"50%% off") << none;
+    QTest::newRow("reordered positional placeholders are not flagged")
+        << 20 << u(u"%2$d de %1$s") << u(u"%1$s of %2$d") << none;
+    QTest::newRow("per cent and a space are text, not a placeholder") << 20 << u(u"100% sicher") << u(u"100% sure")
+                                                                       << none;
+    QTest::newRow("identical numbers are not flagged") << 20 << u(u"100") << u(u"100") << none;
+    QTest::newRow("identical emoji are not flagged") << 20 << nonBmp(U'\U0001F600') << nonBmp(U'\U0001F600') << none;
+
+    QTest::newRow("line breaks differ") << 20 << u(u"ab") << u(u"a\nb") << QStringList{u"line-breaks"_s};
+    QTest::newRow("the editor's CR is a line break") << 20 << u(u"x\ry") << u(u"a\nb") << none;
+    QTest::newRow("leading space differs") << 20 << u(u"x") << u(u" a") << QStringList{u"edge-whitespace"_s};
+    QTest::newRow("trailing spaces differ in number")
+        << 20 << u(u"x ") << u(u"a  ") << QStringList{u"edge-whitespace"_s};
+    QTest::newRow("trailing line break missing")
+        << 20 << u(u"x") << u(u"a\n") << QStringList{u"line-breaks"_s, u"edge-whitespace"_s};
+    QTest::newRow("same edges are not flagged") << 20 << u(u" x\n") << u(u" a\n") << none;
+    QTest::newRow("empty where the reference has a text") << 20 << QString() << u(u"Menu")
+                                                           << QStringList{u"empty"_s};
+    QTest::newRow("empty where the reference is empty") << 20 << QString() << QString() << none;
+    QTest::newRow("same text as the reference") << 20 << u(u"Menu") << u(u"Menu")
+                                                 << QStringList{u"same-as-reference"_s};
+    QTest::newRow("several findings in their order")
+        << 3 << u(u"Menu") << u(u"Menu") << QStringList{u"over-slot"_s, u"same-as-reference"_s};
+    QTest::newRow("errors before warnings before infos")
+        << 5 << u(u"Menu\n") << u(u"%d Menu")
+        << QStringList{u"placeholders"_s, u"line-breaks"_s, u"edge-whitespace"_s, u"slot-full"_s};
+}
+
+void TestCheckEngine::findings()
+{
+    QFETCH(int, slot);
+    QFETCH(QString, text);
+    QFETCH(QString, reference);
+    const MemoryStringTable language = tableOf({{QString::number(slot), text}});
+    const MemoryStringTable referenceTable = tableOf({{QString::number(slot), reference}});
+    const CheckReport report = CheckLanguage(language, 1, reference == NoReference ? nullptr : &referenceTable);
+    QTEST(kindsOf(report), "kinds");
+    for (const Finding &finding : report.findings)
+        QCOMPARE(finding.item, 1);
+}
+
+void TestCheckEngine::severities_data()
+{
+    QTest::addColumn<int>("kind");
+    QTest::addColumn<QString>("severity");
+    QTest::newRow("over slot") << int(FindingKind::OverSlot) << u"error"_s;
+    QTest::newRow("lone surrogate") << int(FindingKind::LoneSurrogate) << u"error"_s;
+    QTest::newRow("placeholders") << int(FindingKind::PlaceholdersDiffer) << u"error"_s;
+    QTest::newRow("line breaks") << int(FindingKind::LineBreakCount) << u"warning"_s;
+    QTest::newRow("edges") << int(FindingKind::EdgeWhitespace) << u"warning"_s;
+    QTest::newRow("empty") << int(FindingKind::EmptyText) << u"warning"_s;
+    QTest::newRow("same as reference") << int(FindingKind::SameAsReference) << u"info"_s;
+    QTest::newRow("slot full") << int(FindingKind::SlotFull) << u"info"_s;
+}
+
+void TestCheckEngine::severities()
+{
+    QFETCH(int, kind);
+    QTEST(SeverityName(SeverityOf(FindingKind(kind))), "severity");
+}
+
+void TestCheckEngine::messagesNameTheNumbers()
+{
+    const MemoryStringTable language = tableOf({{u"3"_s, u"abcd"_s},
+                                                {u"9"_s, QString(u"a"_s + QChar(0xD800))},
+                                                {u"20"_s, u"%d von %s"_s},
+                                                {u"20"_s, u"a"_s}});
+    const MemoryStringTable reference = tableOf({{u"3"_s, u"abc"_s},
+                                                 {u"9"_s, u"a"_s},
+                                                 {u"20"_s, u"%s of %d"_s},
+                                                 {u"20"_s, u"a\nb\nc"_s}});
+    const CheckReport report = CheckLanguage(language, 4, &reference);
+    QStringList messages;
+    for (const Finding &finding : report.findings)
+        messages.append(QString::number(finding.item) + u": "_s + finding.message);
+    QCOMPARE(messages, (QStringList{
+                           u"1: text of 4 UTF-16 code units is over its slot of 3"_s,
+                           u"2: lone surrogate U+D800 at code unit 2"_s,
+                           u"3: placeholders \"%d %s\" differ from the reference's \"%s %d\""_s,
+                           u"4: 0 line breaks where the reference has 2"_s,
+                       }));
+}
+
+void TestCheckEngine::countsTheLanguage()
+{
+    const MemoryStringTable language = tableOf({{u"5"_s, u"Menu"_s},
+                                                {u"4"_s, QString()},
+                                                {u"3"_s, u"Ja"_s},
+                                                {u"-2"_s, QString()},
+                                                {u"2"_s, u"abc"_s}});
+    const MemoryStringTable reference = tableOf({{u"5"_s, u"Menu"_s},
+                                                 {u"4"_s, u"Back"_s},
+                                                 {u"3"_s, u"Yes"_s},
+                                                 {u"-2"_s, QString()},
+                                                 {u"2"_s, u"ab"_s}});
+    const LanguageCounts counts = CheckLanguage(language, 5, &reference).counts;
+    QCOMPARE(counts.strings, 5);
+    QCOMPARE(counts.filled, 3);
+    QCOMPARE(counts.empty, 2);
+    QCOMPARE(counts.sameAsReference, 1);
+    QCOMPARE(counts.unitsUsed, 4 + 2 + 3);
+    QCOMPARE(counts.unitsFree, 1 + 4 + 1);
+}
+
+void TestCheckEngine::slotThatIsNoIntegerRaisesTheConversionError()
+{
+    const MemoryStringTable language = tableOf({{u"5"_s, u"a"_s}, {QString(), u"b"_s}});
+    QVERIFY_THROWS_EXCEPTION(ConvertError, CheckLanguage(language, 2));
+}
+
+QTEST_APPLESS_MAIN(TestCheckEngine)
+#include "tst_checkengine.moc"

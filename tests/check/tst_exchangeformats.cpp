@@ -1,0 +1,459 @@
+// The three exchange formats: golden bytes for each writer, round trips through each
+// reader back into a byte-identical language file, and the damaged files each reader
+// stops on, with the line it names.
+
+#include "CheckFixtures.h"
+#include "ExchangeFormat.h"
+#include "ExchangeReadError.h"
+#include "IndexFile.h"
+#include "LanguageExport.h"
+#include "LanguageFile.h"
+#include "LanguageImport.h"
+#include "PackFixtures.h"
+#include "TestFiles.h"
+
+#include <QTest>
+
+using checkfixtures::nonBmp;
+using checkfixtures::Row;
+using namespace Qt::StringLiterals;
+
+Q_DECLARE_METATYPE(ExchangeFormat)
+
+namespace {
+
+ExchangeDocument smallDocument()
+{
+    ExchangeDocument document;
+    document.original = u"ru.gz"_s;
+    document.sourceLanguage = u"en"_s;
+    document.targetLanguage = u"ru"_s;
+    document.rows = {
+        {u"1"_s, u"OK"_s, u"Да"_s, 5, {}, 0, false},
+        {u"2"_s, QString(), QString(), 0, {}, 0, false},
+        {u"3"_s, u"a<b & \"c\""_s, u"x\ny, z"_s, 12, {}, 0, false},
+        {u"4"_s, QString(), QString(), -3, {}, 0, false},
+    };
+    return document;
+}
+
+const char GoldenXliff[] = R"(<?xml version="1.0" encoding="UTF-8"?>
+<xliff version="1.2" xmlns="urn:oasis:names:tc:xliff:document:1.2" xmlns:korvex="urn:korvex:pack">
+  <file original="ru.gz" datatype="plaintext" source-language="en" target-language="ru">
+    <body>
+      <trans-unit id="1" resname="1" approved="yes" maxwidth="5" size-unit="char" xml:space="preserve" korvex:slot="5">
+        <source>OK</source>
+        <target>Да</target>
+        <note>room: 5 UTF-16 code units</note>
+      </trans-unit>
+      <trans-unit id="2" resname="2" maxwidth="0" size-unit="char" xml:space="preserve" korvex:slot="0">
+        <source></source>
+        <note>room: 0 UTF-16 code units</note>
+      </trans-unit>
+      <trans-unit id="3" resname="3" approved="yes" maxwidth="12" size-unit="char" xml:space="preserve" korvex:slot="12">
+        <source>a&lt;b &amp; "c"</source>
+        <target>x
+y, z</target>
+        <note>room: 12 UTF-16 code units</note>
+      </trans-unit>
+      <trans-unit id="4" resname="4" maxwidth="0" size-unit="char" xml:space="preserve" korvex:slot="-3">
+        <source></source>
+        <note>room: 0 UTF-16 code units</note>
+      </trans-unit>
+    </body>
+  </file>
+</xliff>
+)";
+
+const char GoldenPo[] = R"(# The strings of ru.gz, with en as the source.
+# Each text must fit its room, counted in UTF-16 code units: a character outside
+# the Basic Multilingual Plane takes two.
+msgid ""
+msgstr ""
+"Project-Id-Version: ru.gz\n"
+"Language: ru\n"
+"MIME-Version: 1.0\n"
+"Content-Type: text/plain; charset=UTF-8\n"
+"Content-Transfer-Encoding: 8bit\n"
+"X-Source-Language: en\n"
+
+#. room: 5 UTF-16 code units
+#: 1
+#, max-length:5
+msgctxt "1"
+msgid "OK"
+msgstr "Да"
+
+#. room: 0 UTF-16 code units
+#: 2
+#, max-length:0
+msgctxt "2"
+msgid ""
+msgstr ""
+
+#. room: 12 UTF-16 code units
+#: 3
+#, max-length:12
+msgctxt "3"
+msgid "a<b & \"c\""
+msgstr "x\ny, z"
+
+#. room: 0 UTF-16 code units
+#: 4
+#, max-length:0
+msgctxt "4"
+msgid ""
+msgstr ""
+)";
+
+const char GoldenCsv[] = "item,slot,reference,text\r\n"
+                         "1,5,OK,Да\r\n"
+                         "2,0,,\r\n"
+                         "3,12,\"a<b & \"\"c\"\"\",\"x\ny, z\"\r\n"
+                         "4,-3,,\r\n";
+
+// A table with every kind of text that a format could get wrong.
+std::vector<Row> awkwardRows()
+{
+    const QString smile = nonBmp(U'\U0001F600');
+    return {
+        {u"15"_s, u"Emoji "_s + smile + u" and "_s + nonBmp(U'\U0001D11E')},
+        {u"4"_s, smile + smile},
+        {u"20"_s, u"Call ended\nDuration"_s},
+        {u"20"_s, u"typed in the editor\r"_s},
+        {u"40"_s, u"\"quoted\", 'single' and \\backslash"_s},
+        {u"40"_s, u"<b>bold</b> & &amp; ]]> <![CDATA["_s},
+        {u"10"_s, QString()},
+        {u"0"_s, QString()},
+        {u"-5"_s, QString()},
+        {u"16"_s, u"  edges \n"_s},
+        {u"16"_s, u"\n"_s},
+        {u"16"_s, u"tab\there"_s},
+        {u"24"_s, u"msgstr \"x\"\n#, fuzzy"_s},
+        {u"16"_s, u"=1+1,;\"\""_s},
+        {u"16"_s, u"50%% %1$s %d"_s},
+        {u"8"_s, u"OK"_s},
+        {u"8"_s, u"OK"_s},
+        {u"3"_s, u"xyz"_s},
+        {u"12"_s, QChar(0xFEFF) + u"BOM first"_s},
+    };
+}
+
+std::vector<Row> awkwardReference()
+{
+    std::vector<Row> rows = awkwardRows();
+    for (size_t i = 0; i < rows.size(); ++i)
+        rows[i].text = i % 3 == 0 ? QString() : u"OK"_s;
+    return rows;
+}
+
+MemoryStringTable withoutTexts(const StringTable &table)
+{
+    MemoryStringTable blank;
+    std::array<StringTable::Column, StringTable::ColumnCount> columns;
+    for (int column = 0; column < 2; ++column) {
+        for (int row = 0; row < table.rowCount(); ++row)
+            columns[column].push_back(table.cell(column, row));
+    }
+    blank.replaceAll(table.rowCount(), std::move(columns));
+    return blank;
+}
+
+// Exports the language, reads the file back and imports it into the same layout
+// without any text: the result holds the texts that the file carried, and no others.
+MemoryStringTable throughFile(ExchangeFormat format, const StringTable &language, qint32 itemCount,
+                              const StringTable *reference)
+{
+    const LanguageExport exported =
+        ExportLanguage(language, itemCount, reference, {u"ru"_s, reference ? u"en"_s : QString(), u"ru.gz"_s});
+    if (!exported.leftOut.empty())
+        qFatal("a text was left out");
+    const ExchangeDocument document = LoadExchange(format, SaveExchange(format, exported.document), u"file"_s);
+    MemoryStringTable imported = withoutTexts(language);
+    const LanguageImport result = ImportLanguage(imported, itemCount, document, false);
+    for (const ImportMessage &refused : result.refused)
+        qWarning("refused: %s %s", qPrintable(refused.item), qPrintable(refused.text));
+    if (!result.refused.empty())
+        qFatal("rows refused");
+    return imported;
+}
+
+} // namespace
+
+class TestExchangeFormats : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void writesTheGoldenFile_data();
+    void writesTheGoldenFile();
+    void readsTheLimitsBack_data();
+    void readsTheLimitsBack();
+    void roundTripOfTheSamplePack_data();
+    void roundTripOfTheSamplePack();
+    void roundTripOfAwkwardTexts_data();
+    void roundTripOfAwkwardTexts();
+    void textsUtf8CannotCarryGoOutUntranslated();
+    void readsWhatOtherToolsWrite_data();
+    void readsWhatOtherToolsWrite();
+    void damagedFileNamesTheLine_data();
+    void damagedFileNamesTheLine();
+
+private:
+    static void addFormats();
+};
+
+void TestExchangeFormats::addFormats()
+{
+    QTest::addColumn<ExchangeFormat>("format");
+    QTest::newRow("XLIFF") << ExchangeFormat::Xliff;
+    QTest::newRow("PO") << ExchangeFormat::Po;
+    QTest::newRow("CSV") << ExchangeFormat::Csv;
+}
+
+void TestExchangeFormats::writesTheGoldenFile_data()
+{
+    QTest::addColumn<ExchangeFormat>("format");
+    QTest::addColumn<QByteArray>("golden");
+    QTest::newRow("XLIFF") << ExchangeFormat::Xliff << QByteArray(GoldenXliff);
+    QTest::newRow("PO") << ExchangeFormat::Po << QByteArray(GoldenPo);
+    QTest::newRow("CSV") << ExchangeFormat::Csv << QByteArray(GoldenCsv);
+}
+
+void TestExchangeFormats::writesTheGoldenFile()
+{
+    QFETCH(ExchangeFormat, format);
+    QFETCH(QByteArray, golden);
+    QCOMPARE(SaveExchange(format, smallDocument()), golden);
+}
+
+void TestExchangeFormats::readsTheLimitsBack_data()
+{
+    addFormats();
+}
+
+void TestExchangeFormats::readsTheLimitsBack()
+{
+    QFETCH(ExchangeFormat, format);
+    const ExchangeDocument written = smallDocument();
+    const ExchangeDocument read = LoadExchange(format, SaveExchange(format, written), u"file"_s);
+    QCOMPARE(read.rows.size(), written.rows.size());
+    for (size_t i = 0; i < read.rows.size(); ++i) {
+        const ExchangeRow &row = read.rows[i];
+        QCOMPARE(row.item, written.rows[i].item);
+        QCOMPARE(row.source, written.rows[i].source);
+        QCOMPARE(row.text, written.rows[i].text);
+        const qint32 slot = *written.rows[i].slot;
+        // XLIFF keeps both, PO the room its tools see, CSV the exact slot length.
+        if (format != ExchangeFormat::Po)
+            QCOMPARE(row.slot, slot);
+        if (format != ExchangeFormat::Csv)
+            QCOMPARE(row.room, std::max(slot, 0));
+    }
+    if (format != ExchangeFormat::Csv) {
+        QCOMPARE(read.sourceLanguage, u"en"_s);
+        QCOMPARE(read.targetLanguage, u"ru"_s);
+        QCOMPARE(read.original, u"ru.gz"_s);
+    }
+}
+
+void TestExchangeFormats::roundTripOfTheSamplePack_data()
+{
+    addFormats();
+}
+
+void TestExchangeFormats::roundTripOfTheSamplePack()
+{
+    QFETCH(ExchangeFormat, format);
+    const QString pack = QStringLiteral(KORVEX_SAMPLE_PACK);
+    const std::optional<IndexFile> index = ReadIndexFile(pack + u"/HeaderInfo.bin"_s);
+    QVERIFY(index);
+    for (const QString &language : {u"en.gz"_s, u"ru.gz"_s, u"el.gz"_s}) {
+        MemoryStringTable table;
+        LayOutStringTable(table, *index, {});
+        MemoryStringTable english = table;
+        ReadLanguageFile(table, index->itemCount, pack + u'/' + language);
+        ReadLanguageFile(english, index->itemCount, pack + u"/en.gz"_s);
+        const MemoryStringTable imported = throughFile(format, table, index->itemCount, &english);
+        QCOMPARE(fixtures::zlibInflate(EncodeLanguageFile(imported, index->itemCount)),
+                 fixtures::zlibInflate(testfiles::readFile(pack + u'/' + language)));
+    }
+}
+
+void TestExchangeFormats::roundTripOfAwkwardTexts_data()
+{
+    addFormats();
+}
+
+void TestExchangeFormats::roundTripOfAwkwardTexts()
+{
+    QFETCH(ExchangeFormat, format);
+    const std::vector<Row> rows = awkwardRows();
+    const MemoryStringTable language = checkfixtures::tableOf(rows);
+    const MemoryStringTable reference = checkfixtures::tableOf(awkwardReference());
+    const qint32 count = qint32(rows.size());
+    const std::vector<const StringTable *> sources{&reference, nullptr};
+    for (const StringTable *source : sources) {
+        const MemoryStringTable imported = throughFile(format, language, count, source);
+        QCOMPARE(EncodeLanguageFile(imported, count), EncodeLanguageFile(language, count));
+    }
+}
+
+void TestExchangeFormats::textsUtf8CannotCarryGoOutUntranslated()
+{
+    const MemoryStringTable language = checkfixtures::tableOf(
+        {{u"9"_s, u"ok"_s}, {u"9"_s, u"a"_s + QChar(0xD83D)}, {u"9"_s, u"bell"_s + QChar(7)}});
+    const LanguageExport exported = ExportLanguage(language, 3, nullptr, {u"ru"_s, {}, u"ru.gz"_s});
+    QCOMPARE(exported.leftOut, (std::vector<qint32>{2, 3}));
+    QCOMPARE(exported.document.rows[1].text, QString());
+    QCOMPARE(exported.document.rows[1].source, u"a"_s + QChar(QChar::ReplacementCharacter));
+    // Written and read back, they are untranslated rows: an import keeps their texts.
+    const ExchangeDocument read =
+        LoadExchange(ExchangeFormat::Xliff, SaveExchange(ExchangeFormat::Xliff, exported.document), u"file"_s);
+    MemoryStringTable target = language;
+    QVERIFY(ImportLanguage(target, 3, read, false).refused.empty());
+    QCOMPARE(target.cell(2, 2), language.cell(2, 2));
+    QCOMPARE(target.cell(2, 3), language.cell(2, 3));
+}
+
+void TestExchangeFormats::readsWhatOtherToolsWrite_data()
+{
+    QTest::addColumn<ExchangeFormat>("format");
+    QTest::addColumn<QByteArray>("file");
+    QTest::addColumn<QStringList>("items");
+    QTest::addColumn<QStringList>("texts");
+    QTest::addColumn<int>("fuzzyRow");
+
+    QTest::newRow("PO wrapped by msgcat, CR LF line ends, obsolete entry")
+        << ExchangeFormat::Po
+        << QByteArray("msgid \"\"\r\nmsgstr \"\"\r\n\"Language: ru\\n\"\r\n\r\n"
+                      "#: 1\r\nmsgctxt \"1\"\r\nmsgid \"\"\r\n\"Call ended\\n\"\r\n\"Duration\"\r\nmsgstr \"\"\r\n"
+                      "\"Вызов\\n\"\r\n\"завершён\"\r\n\r\n"
+                      "#~ msgctxt \"9\"\r\n#~ msgid \"Old\"\r\n#~ msgstr \"Старый\"\r\n")
+        << QStringList{u"1"_s} << QStringList{u"Вызов\nзавершён"_s} << -1;
+    QTest::newRow("PO without contexts, items as locations (xliff2po)")
+        << ExchangeFormat::Po
+        << QByteArray("#, fuzzy\nmsgid \"\"\nmsgstr \"Content-Type: text/plain; charset=UTF-8\\n\"\n\n"
+                      "#: 2\nmsgid \"OK\"\nmsgstr \"Да\"\n\n#: 3\n#, fuzzy\nmsgid \"OK\"\nmsgstr \"Ладно\"\n")
+        << QStringList{u"2"_s, u"3"_s} << QStringList{u"Да"_s, u"Ладно"_s} << 1;
+    QTest::newRow("XLIFF 1.1 in groups, items as po-reference (po2xliff)")
+        << ExchangeFormat::Xliff
+        << QByteArray(R"(<?xml version="1.0" encoding="UTF-8"?>
+<xliff xmlns="urn:oasis:names:tc:xliff:document:1.1" version="1.1">
+<file original="x.po" source-language="en-US" datatype="po">
+<body><trans-unit id="1" restype="x-gettext-domain-header"><source>Language: ru</source></trans-unit>
+<group><trans-unit xml:space="preserve" id="2" approved="yes"><source>OK</source>
+<target state="translated">Да</target>
+<context-group name="po-reference" purpose="location"><context context-type="sourcefile">7</context></context-group>
+</trans-unit><trans-unit id="3" approved="no"><source>Back</source><target state="needs-translation">Назад</target>
+<context-group name="po-reference" purpose="location"><context context-type="sourcefile">8</context></context-group>
+</trans-unit></group></body></file></xliff>)")
+        << QStringList{u"7"_s, u"8"_s} << QStringList{u"Да"_s, u"Назад"_s} << 1;
+    QTest::newRow("CSV with its columns reordered, a BOM, LF records and CR LF inside quotes")
+        << ExchangeFormat::Csv
+        << QByteArray("\xEF\xBB\xBFtext,Item\n\"two\r\nlines\",5\n\nplain,6\n")
+        << QStringList{u"5"_s, u"6"_s} << QStringList{u"two\nlines"_s, u"plain"_s} << -1;
+}
+
+void TestExchangeFormats::readsWhatOtherToolsWrite()
+{
+    QFETCH(ExchangeFormat, format);
+    QFETCH(QByteArray, file);
+    QFETCH(QStringList, items);
+    QFETCH(QStringList, texts);
+    QFETCH(int, fuzzyRow);
+    const ExchangeDocument document = LoadExchange(format, file, u"file"_s);
+    QStringList readItems;
+    QStringList readTexts;
+    for (const ExchangeRow &row : document.rows) {
+        readItems.append(row.item);
+        readTexts.append(row.text);
+        QCOMPARE(row.fuzzy, qsizetype(&row - document.rows.data()) == fuzzyRow);
+    }
+    QCOMPARE(readItems, items);
+    QCOMPARE(readTexts, texts);
+}
+
+void TestExchangeFormats::damagedFileNamesTheLine_data()
+{
+    QTest::addColumn<ExchangeFormat>("format");
+    QTest::addColumn<QByteArray>("file");
+    QTest::addColumn<QString>("message");
+    const QByteArray unit = "<trans-unit id=\"1\" resname=\"1\"><source>a</source>";
+
+    QTest::newRow("XLIFF that is no XML") << ExchangeFormat::Xliff << QByteArray("item,text\n")
+                                          << u"f.xlf:1: "_s;
+    QTest::newRow("XLIFF of another root") << ExchangeFormat::Xliff << QByteArray("<?xml version=\"1.0\"?>\n<tmx/>")
+                                           << u"f.xlf:2: the root element is <tmx>, not <xliff>"_s;
+    QTest::newRow("XLIFF cut short") << ExchangeFormat::Xliff
+                                     << QByteArray("<xliff><file><body>\n" + unit + "\n<target>b</tar")
+                                     << u"f.xlf:3: "_s;
+    QTest::newRow("XLIFF with markup in a target")
+        << ExchangeFormat::Xliff
+        << QByteArray("<xliff><file><body>\n" + unit + "\n<target>a <g id=\"1\">b</g></target>")
+        << u"f.xlf:3: <target> holds the markup <g>, which a pack cannot keep"_s;
+    QTest::newRow("XLIFF slot that is no number")
+        << ExchangeFormat::Xliff
+        << QByteArray("<xliff xmlns:k=\"urn:korvex:pack\"><file><body>\n<trans-unit k:slot=\"x\"/>")
+        << u"f.xlf:2: korvex:slot=\"x\" is not a number"_s;
+
+    QTest::newRow("PO string without its closing quote") << ExchangeFormat::Po
+                                                          << QByteArray("msgctxt \"1\"\nmsgid \"a\nmsgstr \"b\"\n")
+                                                          << u"f.po:2: a string that is not in double quotes"_s;
+    QTest::newRow("PO unknown keyword") << ExchangeFormat::Po << QByteArray("msgid \"a\"\nmsgtext \"b\"\n")
+                                        << u"f.po:2: unknown keyword \"msgtext\""_s;
+    QTest::newRow("PO msgstr without msgid") << ExchangeFormat::Po << QByteArray("\n\nmsgstr \"b\"\n")
+                                             << u"f.po:3: msgstr without a msgid before it"_s;
+    QTest::newRow("PO entry without msgstr") << ExchangeFormat::Po
+                                             << QByteArray("#: 1\nmsgid \"a\"\n\nmsgid \"b\"\nmsgstr \"\"\n")
+                                             << u"f.po:1: an entry without msgstr"_s;
+    QTest::newRow("PO plural forms") << ExchangeFormat::Po
+                                     << QByteArray("msgid \"a\"\nmsgid_plural \"as\"\nmsgstr[0] \"b\"\n")
+                                     << u"f.po:2: plural forms (msgid_plural), which a pack does not have"_s;
+    QTest::newRow("PO escape that is not read") << ExchangeFormat::Po << QByteArray("msgid \"a\"\nmsgstr \"\\x41\"\n")
+                                                << u"f.po:2: the escape \\x, which is not read"_s;
+    QTest::newRow("PO in another charset")
+        << ExchangeFormat::Po
+        << QByteArray("msgid \"\"\nmsgstr \"Content-Type: text/plain; charset=ISO-8859-1\\n\"\n\n"
+                      "msgid \"a\"\nmsgstr \"b\"\n")
+        << u"f.po:3: the charset ISO-8859-1; only UTF-8 is read"_s;
+    QTest::newRow("PO that is not UTF-8") << ExchangeFormat::Po << QByteArray("msgid \"a\"\n\nmsgstr \"\xE9t\xE9\"\n")
+                                          << u"f.po:3: the file is not valid UTF-8"_s;
+
+    QTest::newRow("CSV quoted field that never ends") << ExchangeFormat::Csv
+                                                      << QByteArray("item,text\n1,a\n2,\"b\n\nc\n")
+                                                      << u"f.csv:3: a quoted field that never ends"_s;
+    QTest::newRow("CSV quote inside a plain field") << ExchangeFormat::Csv << QByteArray("item,text\n1,a\"b\n")
+                                                    << u"f.csv:2: a double quote inside a field that is not quoted"_s;
+    QTest::newRow("CSV text after a closing quote") << ExchangeFormat::Csv << QByteArray("item,text\n1,\"a\"b\n")
+                                                    << u"f.csv:2: text after the closing double quote of a field"_s;
+    QTest::newRow("CSV record of another width")
+        << ExchangeFormat::Csv << QByteArray("item,text\r\n1,\"a\r\nb\"\r\n2,b,c\r\n")
+        << u"f.csv:4: a record of 3 fields under a header of 2"_s;
+    QTest::newRow("CSV without a text column") << ExchangeFormat::Csv << QByteArray("item,slot\n1,5\n")
+                                               << u"f.csv:1: the header row has no \"item\" or no \"text\" column"_s;
+    QTest::newRow("CSV slot that is no number") << ExchangeFormat::Csv << QByteArray("item,slot,text\n1,five,a\n")
+                                                << u"f.csv:2: the slot \"five\" is not a number"_s;
+    QTest::newRow("CSV that is not UTF-8") << ExchangeFormat::Csv << QByteArray("item,text\n1,a\n2,\xFF\n")
+                                           << u"f.csv:3: the file is not valid UTF-8"_s;
+}
+
+void TestExchangeFormats::damagedFileNamesTheLine()
+{
+    QFETCH(ExchangeFormat, format);
+    QFETCH(QByteArray, file);
+    QFETCH(QString, message);
+    const QString extension = format == ExchangeFormat::Xliff ? u"xlf"_s
+                              : format == ExchangeFormat::Po  ? u"po"_s
+                                                              : u"csv"_s;
+    const QString name = u"f."_s + extension;
+    try {
+        LoadExchange(format, file, name);
+        QFAIL("the damaged file was read");
+    } catch (const ExchangeReadError &error) {
+        QVERIFY2(error.message().startsWith(message), qPrintable(error.message()));
+    }
+}
+
+QTEST_APPLESS_MAIN(TestExchangeFormats)
+#include "tst_exchangeformats.moc"

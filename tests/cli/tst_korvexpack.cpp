@@ -1,0 +1,335 @@
+// korvex-pack through its real executable: every command, its --help, its exit
+// status and its messages, on copies of the sample pack and on small packs made here.
+
+#include "PackFixtures.h"
+#include "TestFiles.h"
+
+#include <QDir>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QProcess>
+#include <QTemporaryDir>
+#include <QTest>
+
+using namespace Qt::StringLiterals;
+using testfiles::readFile;
+using testfiles::writeFile;
+
+namespace {
+
+struct Run
+{
+    int exitCode = -1;
+    QString out;
+    QString err;
+};
+
+Run korvexPack(const QStringList &arguments)
+{
+    QProcess process;
+    process.start(QStringLiteral(KORVEX_PACK_EXECUTABLE), arguments);
+    if (!process.waitForFinished(60000) || process.exitStatus() != QProcess::NormalExit)
+        qFatal("korvex-pack did not finish");
+    return {process.exitCode(), QString::fromUtf8(process.readAllStandardOutput()),
+            QString::fromUtf8(process.readAllStandardError())};
+}
+
+QByteArray languageFile(const std::vector<std::pair<qint32, QString>> &texts)
+{
+    QByteArray content;
+    for (const auto &[length, text] : texts) {
+        QByteArray slot = fixtures::le16(text);
+        slot.resize(2 * qsizetype(std::max(length, 0)), '\0');
+        content += slot;
+    }
+    return fixtures::zlibCompress(fixtures::languagePlain(content));
+}
+
+} // namespace
+
+class TestKorvexPack : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void init();
+    void helpOfEveryCommand_data();
+    void helpOfEveryCommand();
+    void wrongUsage_data();
+    void wrongUsage();
+    void fileThatCannotBeReadOrWritten_data();
+    void fileThatCannotBeReadOrWritten();
+    void infoOfTheSamplePack();
+    void checkPrintsOneFindingALine();
+    void checkWithInfosAloneSucceeds();
+    void checkAsJson();
+    void exportAndImportGiveTheSameLanguageFile_data();
+    void exportAndImportGiveTheSameLanguageFile();
+    void importRefusesAndWritesNothing();
+    void importCutsWithCut();
+    void importOfADamagedFileNamesTheLine();
+
+private:
+    QString packFile(const QString &name) const { return m_pack + u'/' + name; }
+    QString file(const QString &name) const { return m_dir->filePath(name); }
+
+    std::unique_ptr<QTemporaryDir> m_dir;
+    QString m_pack;  // a copy of the sample pack
+    QString m_small; // items 1 to 3 in slots of 4, 2 and 0: "en" and "ru"
+};
+
+void TestKorvexPack::init()
+{
+    m_dir = std::make_unique<QTemporaryDir>();
+    QVERIFY(m_dir->isValid());
+    m_pack = file(u"sample"_s);
+    QDir().mkpath(m_pack);
+    for (const QString &name : {u"HeaderInfo.bin"_s, u"en.gz"_s, u"ru.gz"_s, u"el.gz"_s})
+        QVERIFY(QFile::copy(QStringLiteral(KORVEX_SAMPLE_PACK "/") + name, packFile(name)));
+
+    m_small = file(u"small"_s);
+    QDir().mkpath(m_small);
+    writeFile(m_small + u"/HeaderInfo.bin"_s, fixtures::indexForSlots({4, 2, 0}));
+    writeFile(m_small + u"/en.gz"_s, languageFile({{4, u"%d a"_s}, {2, u"OK"_s}, {0, QString()}}));
+    writeFile(m_small + u"/ru.gz"_s, languageFile({{4, u"a %s"_s}, {2, u"OK"_s}, {0, QString()}}));
+}
+
+void TestKorvexPack::helpOfEveryCommand_data()
+{
+    QTest::addColumn<QStringList>("arguments");
+    QTest::addColumn<QString>("usage");
+    QTest::newRow("overview") << QStringList{u"--help"_s} << u"Usage: korvex-pack COMMAND [ARGUMENTS]"_s;
+    QTest::newRow("info") << QStringList{u"info"_s, u"--help"_s} << u"Usage: korvex-pack info PACK\n"_s;
+    QTest::newRow("check") << QStringList{u"check"_s, u"-h"_s}
+                           << u"Usage: korvex-pack check PACK LANG [--reference LANG] [--format text|json]\n"_s;
+    QTest::newRow("export") << QStringList{u"export"_s, u"--help"_s}
+                            << u"Usage: korvex-pack export PACK LANG [--reference LANG] --output FILE"_s;
+    QTest::newRow("import") << QStringList{u"help"_s, u"import"_s}
+                            << u"Usage: korvex-pack import PACK LANG FILE [--output PATH]"_s;
+}
+
+void TestKorvexPack::helpOfEveryCommand()
+{
+    QFETCH(QStringList, arguments);
+    QFETCH(QString, usage);
+    const Run run = korvexPack(arguments);
+    QCOMPARE(run.exitCode, 0);
+    QVERIFY2(run.out.startsWith(usage), qPrintable(run.out));
+    QCOMPARE(run.err, QString());
+}
+
+void TestKorvexPack::wrongUsage_data()
+{
+    QTest::addColumn<QStringList>("arguments");
+    QTest::addColumn<QString>("message");
+    QTest::newRow("no command") << QStringList() << u"Usage: korvex-pack COMMAND"_s;
+    QTest::newRow("unknown command") << QStringList{u"list"_s}
+                                     << u"korvex-pack: unknown command \"list\"; 'korvex-pack --help' lists them"_s;
+    QTest::newRow("unknown option") << QStringList{u"info"_s, u"PACK"_s, u"--all"_s}
+                                    << u"korvex-pack info: Unknown option 'all'.\nTry 'korvex-pack info --help'."_s;
+    QTest::newRow("argument missing") << QStringList{u"check"_s, u"PACK"_s}
+                                      << u"korvex-pack check: 2 arguments expected, 1 given"_s;
+    QTest::newRow("argument too many") << QStringList{u"info"_s, u"PACK"_s, u"more"_s}
+                                       << u"korvex-pack info: 1 arguments expected, 2 given"_s;
+    QTest::newRow("unknown check format") << QStringList{u"check"_s, u"PACK"_s, u"ru"_s, u"--format"_s, u"xml"_s}
+                                          << u"korvex-pack check: unknown format \"xml\"; give text or json"_s;
+    QTest::newRow("export without output") << QStringList{u"export"_s, u"PACK"_s, u"ru"_s}
+                                           << u"korvex-pack export: no --output file given"_s;
+    QTest::newRow("export to an extension of no format")
+        << QStringList{u"export"_s, u"PACK"_s, u"ru"_s, u"--output"_s, u"ru.txt"_s}
+        << u"korvex-pack export: the extension of \"ru.txt\" names no format; give --format xliff, po or csv"_s;
+    QTest::newRow("import of an unknown format")
+        << QStringList{u"import"_s, u"PACK"_s, u"ru"_s, u"ru.po"_s, u"--format"_s, u"docx"_s}
+        << u"korvex-pack import: unknown format \"docx\"; give xliff, po or csv"_s;
+    QTest::newRow("export over a file of the pack")
+        << QStringList{u"export"_s, u"PACK"_s, u"ru"_s, u"--format"_s, u"po"_s, u"--output"_s, u"PACK/EN.gz"_s}
+        << u"korvex-pack export: \"PACK/EN.gz\" is a file of the pack itself; give another --output"_s;
+    QTest::newRow("import over a file of the pack")
+        << QStringList{u"import"_s, u"PACK"_s, u"ru"_s, u"ru.po"_s, u"--output"_s, u"PACK/ru.gz"_s}
+        << u"korvex-pack import: \"PACK/ru.gz\" is a file of the pack itself; give another --output"_s;
+}
+
+void TestKorvexPack::wrongUsage()
+{
+    QFETCH(QStringList, arguments);
+    QFETCH(QString, message);
+    arguments.replaceInStrings(u"PACK"_s, m_pack);
+    message.replace(u"PACK"_s, m_pack);
+    const Run run = korvexPack(arguments);
+    QCOMPARE(run.exitCode, 2);
+    QVERIFY2(run.err.startsWith(message), qPrintable(run.err));
+    QCOMPARE(run.out, QString());
+}
+
+void TestKorvexPack::fileThatCannotBeReadOrWritten_data()
+{
+    QTest::addColumn<QStringList>("arguments");
+    QTest::addColumn<QString>("message");
+    QTest::newRow("no pack there") << QStringList{u"info"_s, u"DIR/none"_s}
+                                   << u"korvex-pack info: Cannot open file \"DIR/none/HeaderInfo.bin\". "_s;
+    QTest::newRow("index cut inside its table")
+        << QStringList{u"info"_s, u"DIR/cut"_s}
+        << u"korvex-pack info: DIR/cut/HeaderInfo.bin: Read beyond end of file"_s;
+    QTest::newRow("index of two strings")
+        << QStringList{u"info"_s, u"DIR/two"_s}
+        << u"korvex-pack info: DIR/two/HeaderInfo.bin: it counts 2 strings; a pack has at least 3"_s;
+    QTest::newRow("language the pack does not have")
+        << QStringList{u"check"_s, u"PACK"_s, u"fr"_s}
+        << u"korvex-pack check: PACK: the pack has no language \"fr\"; it has el, en, ru"_s;
+    QTest::newRow("damaged language file") << QStringList{u"check"_s, u"PACK"_s, u"el"_s}
+                                           << u"korvex-pack check: PACK/el.gz: its compressed data is damaged"_s;
+    QTest::newRow("language file too short")
+        << QStringList{u"check"_s, u"PACK"_s, u"en"_s, u"--reference"_s, u"ru"_s}
+        << u"korvex-pack check: PACK/ru.gz: it ends before the last slot of the pack's index"_s;
+    QTest::newRow("exchange file missing") << QStringList{u"import"_s, u"PACK"_s, u"en"_s, u"DIR/none.po"_s}
+                                           << u"korvex-pack import: Cannot open file \"DIR/none.po\". "_s;
+    QTest::newRow("output in a folder that is not there")
+        << QStringList{u"export"_s, u"PACK"_s, u"en"_s, u"--output"_s, u"DIR/none/en.csv"_s}
+        << u"korvex-pack export: Cannot create file \"DIR/none/en.csv\". "_s;
+}
+
+void TestKorvexPack::fileThatCannotBeReadOrWritten()
+{
+    QFETCH(QStringList, arguments);
+    QFETCH(QString, message);
+    QDir().mkpath(file(u"cut"_s));
+    writeFile(file(u"cut/HeaderInfo.bin"_s), fixtures::indexForSlots({4, 2, 0}).chopped(2));
+    QDir().mkpath(file(u"two"_s));
+    writeFile(file(u"two/HeaderInfo.bin"_s), fixtures::indexForSlots({4, 2}));
+    writeFile(packFile(u"el.gz"_s), "PDKMLFS v1.0 is no zlib stream");
+    writeFile(packFile(u"ru.gz"_s), fixtures::zlibCompress(fixtures::languageHeader() + "ab"));
+    arguments.replaceInStrings(u"PACK"_s, m_pack);
+    arguments.replaceInStrings(u"DIR"_s, m_dir->path());
+    message.replace(u"PACK"_s, m_pack);
+    message.replace(u"DIR"_s, m_dir->path());
+    const Run run = korvexPack(arguments);
+    QCOMPARE(run.exitCode, 3);
+    QVERIFY2(run.err.startsWith(message), qPrintable(run.err));
+}
+
+void TestKorvexPack::infoOfTheSamplePack()
+{
+    const Run run = korvexPack({u"info"_s, m_pack});
+    QCOMPARE(run.exitCode, 0);
+    QCOMPARE(run.out, u"strings: 300\n"
+                      u"languages: 3\n"
+                      u"slot units: 5003\n"
+                      u"longest slot: 38\n"
+                      u"slots of 0 or less: 0\n"
+                      u"el: 300 filled, 0 empty, 2816 units used, 2187 free\n"
+                      u"en: 300 filled, 0 empty, 3118 units used, 1885 free\n"
+                      u"ru: 300 filled, 0 empty, 3665 units used, 1338 free\n"_s);
+    QCOMPARE(run.err, QString());
+}
+
+void TestKorvexPack::checkPrintsOneFindingALine()
+{
+    const Run run = korvexPack({u"check"_s, m_small, u"ru.gz"_s, u"--reference"_s, u"en"_s});
+    QCOMPARE(run.exitCode, 1);
+    QCOMPARE(run.out, u"ru:1: error: placeholders \"%s\" differ from the reference's \"%d\"\n"
+                      u"ru:1: info: fills its slot of 4 to the last unit\n"
+                      u"ru:2: info: same text as the reference, perhaps not translated\n"
+                      u"ru:2: info: fills its slot of 2 to the last unit\n"_s);
+    QCOMPARE(run.err, u"ru: 3 strings, 2 filled, 1 empty, 1 same as the reference, 6 units used, 0 free; "
+                      u"1 errors, 0 warnings, 3 infos\n"_s);
+}
+
+void TestKorvexPack::checkWithInfosAloneSucceeds()
+{
+    const Run run = korvexPack({u"check"_s, m_pack, u"ru"_s, u"--reference"_s, u"en"_s});
+    QCOMPARE(run.exitCode, 0);
+    QVERIFY(run.out.contains(u"ru:1: info: fills its slot of 9 to the last unit\n"_s));
+    QVERIFY(!run.out.contains(u": error: "_s) && !run.out.contains(u": warning: "_s));
+}
+
+void TestKorvexPack::checkAsJson()
+{
+    const Run run = korvexPack({u"check"_s, m_small, u"ru"_s, u"--reference"_s, u"en"_s, u"--format"_s, u"json"_s});
+    QCOMPARE(run.exitCode, 1);
+    QJsonParseError error;
+    const QJsonObject report = QJsonDocument::fromJson(run.out.toUtf8(), &error).object();
+    QCOMPARE(error.error, QJsonParseError::NoError);
+    QCOMPARE(report[u"language"_s].toString(), u"ru"_s);
+    QCOMPARE(report[u"reference"_s].toString(), u"en"_s);
+    const QJsonObject counts = report[u"counts"_s].toObject();
+    QCOMPARE(counts[u"strings"_s].toInt(), 3);
+    QCOMPARE(counts[u"filled"_s].toInt(), 2);
+    QCOMPARE(counts[u"sameAsReference"_s].toInt(), 1);
+    QCOMPARE(counts[u"errors"_s].toInt(), 1);
+    const QJsonObject first = report[u"findings"_s].toArray().first().toObject();
+    QCOMPARE(first[u"item"_s].toInt(), 1);
+    QCOMPARE(first[u"severity"_s].toString(), u"error"_s);
+    QCOMPARE(first[u"kind"_s].toString(), u"placeholders"_s);
+}
+
+void TestKorvexPack::exportAndImportGiveTheSameLanguageFile_data()
+{
+    QTest::addColumn<QString>("exchange");
+    QTest::addColumn<QStringList>("options");
+    QTest::newRow("XLIFF by .xlf") << u"ru.xlf"_s << QStringList();
+    QTest::newRow("XLIFF by .xliff") << u"ru.xliff"_s << QStringList();
+    QTest::newRow("PO") << u"ru.po"_s << QStringList();
+    QTest::newRow("CSV") << u"ru.csv"_s << QStringList();
+    QTest::newRow("CSV named by --format") << u"ru.txt"_s << QStringList{u"--format"_s, u"CSV"_s};
+}
+
+void TestKorvexPack::exportAndImportGiveTheSameLanguageFile()
+{
+    QFETCH(QString, exchange);
+    QFETCH(QStringList, options);
+    const Run exported =
+        korvexPack(QStringList{u"export"_s, m_pack, u"ru"_s, u"--reference"_s, u"en"_s, u"--output"_s, file(exchange)}
+                   + options);
+    QCOMPARE(exported.exitCode, 0);
+    QCOMPARE(exported.err, QString());
+
+    const Run imported = korvexPack(QStringList{u"import"_s, m_pack, u"ru"_s, file(exchange)} + options);
+    QCOMPARE(imported.exitCode, 0);
+    const QString saved = m_pack + u"/SAVED_LANGUAGES/ru.gz"_s;
+    QCOMPARE(imported.out, QDir::toNativeSeparators(saved) + u": 0 texts changed\n"_s);
+    QCOMPARE(fixtures::zlibInflate(readFile(saved)), fixtures::zlibInflate(readFile(packFile(u"ru.gz"_s))));
+}
+
+void TestKorvexPack::importRefusesAndWritesNothing()
+{
+    writeFile(file(u"ru.csv"_s), "item,text\n1,Schluss\n2,OK\n7,x\n2,Ja\n");
+    const Run run = korvexPack({u"import"_s, m_small, u"ru"_s, file(u"ru.csv"_s)});
+    QCOMPARE(run.exitCode, 1);
+    const QString name = QDir::toNativeSeparators(file(u"ru.csv"_s));
+    QCOMPARE(run.err, name + u":2: item 1: text of 7 UTF-16 code units is over its slot of 4\n"_s + name
+                          + u":4: item 7: no such item in the pack, which has items 1 to 3\n"_s + name
+                          + u":5: item 2: the item comes again; it came first at line 3\n"_s
+                          + u"korvex-pack import: 3 rows refused; nothing is written\n"_s);
+    QCOMPARE(run.out, QString());
+    QVERIFY(!QFileInfo::exists(m_small + u"/SAVED_LANGUAGES/ru.gz"_s));
+}
+
+void TestKorvexPack::importCutsWithCut()
+{
+    writeFile(file(u"ru.po"_s), "msgctxt \"1\"\nmsgid \"%d a\"\nmsgstr \"%d Stück\"\n\n"
+                                "msgctxt \"2\"\nmsgid \"OK\"\nmsgstr \"\"\n");
+    const QString target = file(u"out/ru.gz"_s);
+    QDir().mkpath(file(u"out"_s));
+    const Run run = korvexPack({u"import"_s, m_small, u"ru"_s, file(u"ru.po"_s), u"--cut"_s, u"--output"_s, target});
+    QCOMPARE(run.exitCode, 0);
+    QCOMPARE(run.err, QDir::toNativeSeparators(file(u"ru.po"_s))
+                          + u":1: item 1: cut from 8 to 4 UTF-16 code units to fit its slot of 4\n"_s);
+    QCOMPARE(run.out, QDir::toNativeSeparators(target) + u": 1 texts changed\n"_s);
+    QCOMPARE(fixtures::zlibInflate(readFile(target)),
+             fixtures::languagePlain(fixtures::le16(u"%d S"_s) + fixtures::le16(u"OK"_s)));
+}
+
+void TestKorvexPack::importOfADamagedFileNamesTheLine()
+{
+    writeFile(file(u"ru.xlf"_s),
+              "<xliff version=\"1.2\"><file><body>\n<trans-unit resname=\"1\">\n<target>a</trans-unit>");
+    const Run run = korvexPack({u"import"_s, m_small, u"ru"_s, file(u"ru.xlf"_s)});
+    QCOMPARE(run.exitCode, 1);
+    QVERIFY2(run.err.startsWith(QDir::toNativeSeparators(file(u"ru.xlf"_s)) + u":3: "_s), qPrintable(run.err));
+    QVERIFY(run.err.endsWith(u"korvex-pack import: the file is damaged; nothing is written\n"_s));
+    QVERIFY(!QFileInfo::exists(m_small + u"/SAVED_LANGUAGES"_s));
+}
+
+QTEST_GUILESS_MAIN(TestKorvexPack)
+#include "tst_korvexpack.moc"
