@@ -5,7 +5,6 @@
 
 #include "Application.h"
 #include "SlotRoom.h"
-#include "StrictInt.h"
 #include "Tone.h"
 
 #include <algorithm>
@@ -38,13 +37,10 @@ void Sound(quint32 Frequency, quint32 Duration)
 void TForm1::tntstrngrd1KeyPress(char32_t &Key)
 {
     if (Key != Backspace) {
-        const StringTable &table = tntstrngrd1->table();
-        const int row = tntstrngrd1->Row();
-        const qsizetype cur = table.cell(tntstrngrd1->Col(), row).size();
-        const qint32 max = StrToInt(table.cell(StringTable::SlotLengthColumn, row));
+        const SlotRoom slot = SlotRoomOfRow(tntstrngrd1->table(), tntstrngrd1->Row());
         // A character outside the BMP takes two code units: it goes in whole or not at all.
         const qsizetype units = QChar::requiresSurrogates(Key) ? 2 : 1;
-        if (cur + units > max) {
+        if (slot.used + units > slot.slotLength) {
             Sound(ToneFrequency, ToneDuration);
             Key = 0;
         }
@@ -54,11 +50,8 @@ void TForm1::tntstrngrd1KeyPress(char32_t &Key)
 
 void TForm1::tntstrngrd1InsertText(QString &Text, int Replaced)
 {
-    const StringTable &table = tntstrngrd1->table();
-    const int row = tntstrngrd1->Row();
-    const qsizetype cur = table.cell(tntstrngrd1->Col(), row).size();
-    const qint32 max = StrToInt(table.cell(StringTable::SlotLengthColumn, row));
-    const qsizetype room = std::max<qsizetype>(max - (cur - Replaced), 0);
+    const SlotRoom slot = SlotRoomOfRow(tntstrngrd1->table(), tntstrngrd1->Row());
+    const qsizetype room = std::max<qsizetype>(slot.room - (slot.used - Replaced), 0);
     if (Text.size() <= room)
         return;
     Text.truncate(CutToUnits(Text, room).size());
@@ -74,9 +67,10 @@ void TForm1::btn4Click()
 {
     StringTable &table = tntstrngrd1->table();
     const int row = tntstrngrd1->Row();
-    const qsizetype cur = table.cell(tntstrngrd1->Col(), row).size();
-    const qint32 max = StrToInt(table.cell(StringTable::SlotLengthColumn, row));
-    if (cur == max) {
+    // Equality, where typing refuses at "at least": a text already past its slot still
+    // takes a line break.
+    const SlotRoom slot = SlotRoomOfRow(table, row);
+    if (slot.used == slot.slotLength) {
         Sound(ToneFrequency, ToneDuration);
         return;
     }

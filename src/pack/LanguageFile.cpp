@@ -37,10 +37,9 @@ struct SlotLengths
         SlotLengths layout;
         layout.lengths.reserve(static_cast<size_t>(std::max<qint32>(itemCount, 0)));
         for (qint32 row = 1; row <= itemCount; ++row) {
-            const QString &text = table.cell(StringTable::SlotLengthColumn, row);
-            const std::optional<qint32> length = tryStrToInt(text);
+            const std::optional<qint32> length = TrySlotLengthOfRow(table, row);
             if (!length) {
-                layout.error.emplace(text);
+                layout.error.emplace(table.cell(StringTable::SlotLengthColumn, row));
                 break;
             }
             layout.lengths.push_back(*length);

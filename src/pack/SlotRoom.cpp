@@ -1,5 +1,6 @@
 #include "SlotRoom.h"
 
+#include "RuntimeErrors.h"
 #include "StrictInt.h"
 
 #include <QChar>
@@ -16,10 +17,17 @@ SlotRoom SlotRoomOf(qint32 slotLength, QStringView text)
     return slot;
 }
 
+std::optional<qint32> TrySlotLengthOfRow(const StringTable &table, int row)
+{
+    return tryStrToInt(table.cell(StringTable::SlotLengthColumn, row));
+}
+
 SlotRoom SlotRoomOfRow(const StringTable &table, int row)
 {
-    return SlotRoomOf(StrToInt(table.cell(StringTable::SlotLengthColumn, row)),
-                      table.cell(StringTable::TextColumn, row));
+    const std::optional<qint32> length = TrySlotLengthOfRow(table, row);
+    if (!length)
+        throw ConvertError(table.cell(StringTable::SlotLengthColumn, row));
+    return SlotRoomOf(*length, table.cell(StringTable::TextColumn, row));
 }
 
 QStringView CutToUnits(QStringView text, qsizetype units)

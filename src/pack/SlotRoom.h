@@ -5,6 +5,8 @@
 #include <QStringView>
 #include <QtGlobal>
 
+#include <optional>
+
 // How much of a slot a text takes, in UTF-16 code units. A slot of 0 or less holds
 // nothing, so its room is 0 and any text is over it.
 struct SlotRoom
@@ -19,6 +21,10 @@ struct SlotRoom
 };
 
 SlotRoom SlotRoomOf(qint32 slotLength, QStringView text);
+
+// The slot length of a row: column 1 by the strict conversion; nothing when column 1
+// holds no integer.
+std::optional<qint32> TrySlotLengthOfRow(const StringTable &table, int row);
 
 // The room of a row: its slot length comes from column 1 by the strict conversion,
 // which raises "'<text>' is not a valid integer value", its text from column 2.
