@@ -4,9 +4,7 @@
 // asked for, over an empty program directory, with their interface texts applied.
 
 #include "Application.h"
-#include "SettingsFile.h"
-#include "Unit1.h"
-#include "Unit2.h"
+#include "ProgramWindows.h"
 
 #include <QTemporaryDir>
 
@@ -26,10 +24,8 @@ public:
         Application &application = *Application::instance();
         QApplication::setQuitOnLastWindowClosed(false);
         application.setProgramDirectory(m_programDirectory.path());
-        form = std::make_unique<TForm1>(m_settings);
-        application.setMainWindow(form.get());
-        m_dialog = std::make_unique<TForm2>();
-        Form2 = m_dialog.get();
+        m_windows = std::make_unique<ProgramWindows>();
+        form = &m_windows->form1();
         form->tmr1Timer();
         form->show();
         QCoreApplication::processEvents();
@@ -40,10 +36,9 @@ public:
         Modified = false; // nothing to ask when the benchmark ends
     }
 
-    std::unique_ptr<TForm1> form;
+    TForm1 *form = nullptr;
 
 private:
     QTemporaryDir m_programDirectory;
-    SettingsFile m_settings;
-    std::unique_ptr<TForm2> m_dialog;
+    std::unique_ptr<ProgramWindows> m_windows;
 };

@@ -103,6 +103,27 @@ GeneratedPack GeneratedPack::make(qint32 itemCount, const QString &commonWord, q
     return pack;
 }
 
+void GeneratedPack::writePack(const QString &directory) const
+{
+    WriteBenchFile(directory + QStringLiteral("/HeaderInfo.bin"), indexFile);
+    WriteBenchFile(directory + u'/' + LanguageFileName.toString(), languageFile);
+}
+
+QByteArray ReadBenchFile(const QString &path)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        qFatal("cannot read %s", qPrintable(path));
+    return file.readAll();
+}
+
+void WriteBenchFile(const QString &path, const QByteArray &bytes)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size())
+        qFatal("cannot write %s", qPrintable(path));
+}
+
 ResidentMemory ResidentMemory::now()
 {
     ResidentMemory memory;

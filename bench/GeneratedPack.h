@@ -4,6 +4,7 @@
 
 #include <QByteArray>
 #include <QString>
+#include <QStringView>
 #include <QtGlobal>
 
 #include <memory>
@@ -21,7 +22,15 @@ struct GeneratedPack
 
     // With a `commonWord`, nine texts in ten begin with it.
     static GeneratedPack make(qint32 itemCount, const QString &commonWord = {}, quint32 seed = 1);
+
+    static constexpr QStringView LanguageFileName = u"bench.gz";
+    // Writes HeaderInfo.bin and the language file LanguageFileName into `directory`.
+    void writePack(const QString &directory) const;
 };
+
+// The bytes of a file the benchmark wrote; a file that cannot be read ends it.
+QByteArray ReadBenchFile(const QString &path);
+void WriteBenchFile(const QString &path, const QByteArray &bytes);
 
 // Peak and current resident memory of this process, in bytes, from /proc/self/status.
 struct ResidentMemory

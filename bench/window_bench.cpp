@@ -1,23 +1,36 @@
-// The main window with a pack of a million strings, offscreen: reading the pack and
-// opening a language into the real grid, against the codec's own decoding; saving,
-// against the codec's encoding; and jumping to the last row and painting it.
+// The main window with a big pack, offscreen, along a user's road: choosing the
+// directory, OPEN, jumping to the last row, typing, a search and SAVE, against the
+// codec's own decoding and encoding of the same file. Every run is a fresh process,
+// as a user's first open is; the window and the codec run in turns.
 
 #include "BenchWindows.h"
+#include "FreshRuns.h"
 #include "GeneratedPack.h"
+#include "IndexFile.h"
 #include "LanguageFile.h"
+#include "SlotRoom.h"
+#include "Tone.h"
 
+#include <QDir>
 #include <QElapsedTimer>
-#include <QFile>
+#include <QFileInfo>
+#include <QKeyEvent>
 #include <QTemporaryDir>
 
-#include <algorithm>
 #include <cstdio>
+#include <cstring>
 #include <functional>
 
 namespace {
 
+#ifdef KORVEX_BENCH_STRINGS
+constexpr qint32 Strings = KORVEX_BENCH_STRINGS;
+#else
 constexpr qint32 Strings = 1'000'000;
+#endif
 constexpr int Runs = 3;
+constexpr char WindowOption[] = "--window";
+constexpr char CodecOption[] = "--codec";
 
 // Chooses the benchmark's pack in the folder browser and answers Yes to every question.
 class BenchPrompts : public Prompts
@@ -34,75 +47,162 @@ private:
     QString m_folder;
 };
 
-// The shortest of a few runs, in milliseconds; `prepare` runs untimed before each.
-double bestOf(const std::function<void()> &prepare, const std::function<void()> &work)
+// A refused key would sound the desktop's tone and wait for it.
+class SilentTone : public Tone
 {
-    double best = 1e300;
-    for (int run = 0; run < Runs; ++run) {
-        prepare();
-        QElapsedTimer timer;
-        timer.start();
-        work();
-        best = std::min(best, double(timer.nsecsElapsed()) / 1e6);
-    }
-    return best;
+public:
+    void play(quint32, quint32) override {}
+};
+
+double millisecondsOf(const std::function<void()> &work)
+{
+    QElapsedTimer timer;
+    timer.start();
+    work();
+    return double(timer.nsecsElapsed()) / 1e6;
 }
 
-void writeFile(const QString &path, const QByteArray &bytes)
+void check(bool condition, const char *what)
 {
-    QFile file(path);
-    if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size())
-        qFatal("cannot write the benchmark pack");
+    if (!condition)
+        qFatal("the window did not %s", what);
+}
+
+// The last row whose text has room for one more code unit.
+int lastRowWithRoom(const StringTable &table)
+{
+    for (int row = Strings; row > 0; --row) {
+        const SlotRoom slot = SlotRoomOfRow(table, row);
+        if (slot.left > 0)
+            return row;
+    }
+    qFatal("no row has room");
+}
+
+void runWindow(int argc, char **argv, const QString &directory)
+{
+    BenchWindows::chooseOffscreenPlatform();
+    Application application(argc, argv);
+    BenchPrompts prompts(directory);
+    application.setPrompts(&prompts);
+    SilentTone tone;
+    setTone(&tone);
+    BenchWindows windows;
+    TForm1 &form = *windows.form;
+    StringGrid &grid = *form.tntstrngrd1;
+    StringTable &table = grid.table();
+
+    const qint64 memoryBefore = ResidentMemory::now().current;
+    ReportFigure("choose", millisecondsOf([&] {
+                     form.btn1Click();
+                     QCoreApplication::processEvents();
+                 }));
+    check(table.rowCount() == Strings + 1, "lay out the pack");
+    form.cbb1->setCurrentText(GeneratedPack::LanguageFileName.toString());
+    form.cbb1Change();
+    ReportFigure("open", millisecondsOf([&] {
+                     form.btn2Click();
+                     QCoreApplication::processEvents();
+                 }));
+    ReportFigure("memory-per-row", double(ResidentMemory::now().current - memoryBefore) / Strings);
+
+    ReportFigure("jump", millisecondsOf([&] {
+                     grid.setCurrentIndex(grid.model()->index(Strings, StringTable::TextColumn));
+                     grid.scrollTo(grid.currentIndex());
+                     grid.viewport()->repaint();
+                 }));
+
+    const int typedRow = lastRowWithRoom(table);
+    const QString before = table.cell(StringTable::TextColumn, typedRow);
+    grid.setCurrentIndex(grid.model()->index(typedRow, StringTable::TextColumn));
+    QWidget *editor = grid.indexWidget(grid.currentIndex());
+    check(editor != nullptr, "open the cell's editor");
+    editor->setFocus();
+    // The editor opens with its text selected: End keeps it, and the key is added.
+    QKeyEvent end(QEvent::KeyPress, Qt::Key_End, Qt::NoModifier);
+    QCoreApplication::sendEvent(editor, &end);
+    ReportFigure("type", millisecondsOf([&] {
+                     QKeyEvent press(QEvent::KeyPress, Qt::Key_X, Qt::NoModifier, QStringLiteral("x"));
+                     QCoreApplication::sendEvent(editor, &press);
+                     grid.viewport()->repaint();
+                 }));
+    check(table.cell(StringTable::TextColumn, typedRow) == before + u'x' && Modified, "take the typed key");
+
+    int searchedRow = Strings / 2;
+    while (table.cell(StringTable::TextColumn, searchedRow).size() < 8)
+        ++searchedRow;
+    const QString rare = table.cell(StringTable::TextColumn, searchedRow).left(8);
+    ReportFigure("search", millisecondsOf([&] { form.tntdt1->setText(rare); }));
+    check(form.lst1->count() > 0, "find the text of a row");
+
+    ReportFigure("save", millisecondsOf([&] { form.btn3Click(); }));
+    check(!Modified && QFileInfo::exists(directory + QStringLiteral("/SAVED_LANGUAGES/")
+                                         + GeneratedPack::LanguageFileName.toString()),
+          "save the language");
+}
+
+// The codec alone on the same file, from a table laid out as choosing the directory
+// lays it out.
+void runCodec(const QString &directory)
+{
+    const std::optional<IndexFile> index = ReadIndexFile(directory + QStringLiteral("/HeaderInfo.bin"));
+    if (!index)
+        qFatal("the benchmark pack has no index");
+    MemoryStringTable table;
+    LayOutStringTable(table, *index, {});
+    const QString path = directory + u'/' + GeneratedPack::LanguageFileName.toString();
+    ReportFigure("decode", millisecondsOf([&] { ReadLanguageFile(table, Strings, path); }));
+    ReportFigure("encode", millisecondsOf([&] { EncodeLanguageFile(table, Strings); }));
+}
+
+void runAll(int argc, char **argv)
+{
+    QCoreApplication application(argc, argv);
+    QTemporaryDir directory;
+    {
+        std::printf("Generating %d strings...\n", Strings);
+        std::fflush(stdout);
+        GeneratedPack::make(Strings).writePack(directory.path());
+    }
+    QDir(directory.path()).mkdir(QStringLiteral("SAVED_LANGUAGES"));
+
+    BestFigures best;
+    for (int run = 0; run < Runs; ++run) {
+        best.add(RunFresh({QString::fromLatin1(WindowOption), directory.path()}));
+        best.add(RunFresh({QString::fromLatin1(CodecOption), directory.path()}));
+    }
+    const double decode = best["decode"];
+    const double encode = best["encode"];
+    std::printf("\nBest of %d runs over %d strings, each run in a fresh process:\n", Runs, Strings);
+    std::printf("  choose directory               %8.1f ms (at most 100)\n", best["choose"]);
+    std::printf("  codec decode of the file       %8.1f ms\n", decode);
+    std::printf("  OPEN into the grid             %8.1f ms = %.2f x decode (at most 1.1)\n", best["open"],
+                best["open"] / decode);
+    std::printf("  read pack + open into the grid %8.1f ms = %.2f x decode (at most 2)\n",
+                best["choose"] + best["open"], (best["choose"] + best["open"]) / decode);
+    std::printf("  codec encode                   %8.1f ms\n", encode);
+    std::printf("  save from the grid             %8.1f ms = %.2f x encode (at most 1.1)\n", best["save"],
+                best["save"] / encode);
+    std::printf("  jump to the last row and paint %8.1f ms (under 50)\n", best["jump"]);
+    std::printf("  type a key near the end        %8.1f ms\n", best["type"]);
+    std::printf("  search for a row's text        %8.1f ms\n", best["search"]);
+    std::printf("choose directory = %.0f ms\n", best["choose"]);
+    std::printf("memory per row = %.0f bytes\n", best["memory-per-row"]);
 }
 
 } // namespace
 
 int main(int argc, char **argv)
 {
-    BenchWindows::chooseOffscreenPlatform();
-    Application application(argc, argv);
-
-    std::printf("Generating %d strings...\n", Strings);
-    const GeneratedPack pack = GeneratedPack::make(Strings);
-    QTemporaryDir directory;
-    writeFile(directory.filePath(QStringLiteral("HeaderInfo.bin")), pack.indexFile);
-    writeFile(directory.filePath(QStringLiteral("bench.gz")), pack.languageFile);
-    const QString languagePath = directory.filePath(QStringLiteral("bench.gz"));
-
-    BenchPrompts prompts(directory.path());
-    application.setPrompts(&prompts);
-    BenchWindows windows;
-    TForm1 &form = *windows.form;
-
-    MemoryStringTable table;
-    table.replaceAll(Strings + 1, {});
-    for (int row = 1; row <= Strings; ++row)
-        table.setCell(1, row, pack.table->cell(1, row));
-    const double decode = bestOf([] {}, [&] { ReadLanguageFile(table, Strings, languagePath); });
-    const double encode = bestOf([] {}, [&] { EncodeLanguageFile(*pack.table, Strings); });
-
-    const double open = bestOf([] {}, [&] {
-        form.btn1Click();
-        form.cbb1->setCurrentText(QStringLiteral("bench.gz"));
-        form.cbb1Change();
-        form.btn2Click();
-        QCoreApplication::processEvents();
-    });
-    const double save = bestOf([] {}, [&] { form.btn3Click(); });
-
-    StringGrid &grid = *form.tntstrngrd1;
-    const double jump = bestOf([&] { grid.setCurrentIndex(grid.model()->index(1, 2)); grid.viewport()->repaint(); },
-                               [&] {
-                                   grid.setCurrentIndex(grid.model()->index(Strings, 2));
-                                   grid.scrollTo(grid.currentIndex());
-                                   grid.viewport()->repaint();
-                               });
-
-    std::printf("\nBest of %d runs over %d strings:\n", Runs, Strings);
-    std::printf("  codec decode of the file       %8.1f ms\n", decode);
-    std::printf("  read pack + open into the grid %8.1f ms = %.2f x decode (at most 2)\n", open, open / decode);
-    std::printf("  codec encode                   %8.1f ms\n", encode);
-    std::printf("  save from the grid             %8.1f ms = %.2f x encode (at most 1.2)\n", save, save / encode);
-    std::printf("  jump to the last row and paint %8.1f ms (under 50)\n", jump);
+    if (argc == 3 && std::strcmp(argv[1], WindowOption) == 0) {
+        const QString directory = QString::fromLocal8Bit(argv[2]);
+        runWindow(argc, argv, directory);
+        return 0;
+    }
+    if (argc == 3 && std::strcmp(argv[1], CodecOption) == 0) {
+        runCodec(QString::fromLocal8Bit(argv[2]));
+        return 0;
+    }
+    runAll(argc, argv);
     return 0;
 }

@@ -1,22 +1,10 @@
 #include "ListFiles.h"
 
+#include "PackDirectory.h"
+
 #include <QCoreApplication>
 #include <QDirIterator>
 #include <QRegularExpression>
-
-#include <algorithm>
-
-namespace {
-
-// Windows lists a folder in the order of its names in capitals, so "_" comes after
-// the letters. Names that differ in letter case alone keep a fixed order too.
-bool comesBefore(const QString &a, const QString &b)
-{
-    const int order = a.toUpper().compare(b.toUpper());
-    return order != 0 ? order < 0 : a < b;
-}
-
-} // namespace
 
 void ListFiles(const QString &Directory, const QString &Mask, QStringList &List)
 {
@@ -33,6 +21,6 @@ void ListFiles(const QString &Directory, const QString &Mask, QStringList &List)
         if (everyName || pattern.match(name).hasMatch())
             names.append(name);
     }
-    std::sort(names.begin(), names.end(), comesBefore);
+    SortFileNames(names);
     List.append(names);
 }

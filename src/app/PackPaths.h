@@ -2,10 +2,6 @@
 
 #include <QString>
 
-// The path of the file `name` in `directory`, found whatever the letter case of its
-// name, as on the phone makers' own systems; the exact name when no file matches.
-QString FileInDirectoryIgnoringCase(const QString &directory, const QString &name);
-
 // The name of the save subdirectory from the interface text that names it. The text
 // comes from an interface language file, which must not steer where files are
 // written: a name holding a path separator, or "." or "..", gives the default. An

@@ -1,7 +1,5 @@
 #include "Application.h"
-#include "SettingsFile.h"
-#include "Unit1.h"
-#include "Unit2.h"
+#include "ProgramWindows.h"
 
 #include <csignal>
 
@@ -11,13 +9,9 @@ int main(int argc, char *argv[])
     // instead of the signal ending the program with the user's work.
     std::signal(SIGXFSZ, SIG_IGN);
     Application application(argc, argv);
-    SettingsFile settings;
-    TForm1 form1(settings);
-    application.setMainWindow(&form1);
-    TForm2 form2;
-    Form2 = &form2;
-    form1.show();
-    const int exitCode = application.exec();
-    Form2 = nullptr;
-    return exitCode;
+    // Ties the window to the installed desktop entry where the desktop asks for one.
+    QGuiApplication::setDesktopFileName(QStringLiteral("korvex"));
+    ProgramWindows windows;
+    windows.form1().show();
+    return application.exec();
 }

@@ -3,10 +3,13 @@
 #include "AnsiText.h"
 #include "Application.h"
 #include "ComboItems.h"
+#include "ControlCaption.h"
 #include "ControlLook.h"
 #include "DesignFonts.h"
 #include "InterfaceTexts.h"
 #include "ListFiles.h"
+#include "ProgramFolders.h"
+#include "RuntimeErrors.h"
 #include "ScrambleText.h"
 #include "ScreenPlacement.h"
 #include "SystemColors.h"
@@ -39,14 +42,22 @@ constexpr int TimerInterval = 100;
 
 } // namespace
 
+const std::array<QString *, 15> MessageTexts = {&STR1, &STR2,  &STR3,  &STR4,  &STR5,  &STR6,  &STR7, &STR8,
+                                                &STR9, &STR10, &STR11, &STR12, &STR13, &STR14, &STR15};
+
+QString *MessageText(QLatin1StringView key)
+{
+    const int number = QString(key).mid(3).toInt();
+    return number >= 1 && number <= int(MessageTexts.size()) ? MessageTexts[static_cast<size_t>(number - 1)] : nullptr;
+}
+
 void ResetModuleState()
 {
     ItemCount = 0;
     Modified = false;
     OpenedFileName.clear();
     InterfaceLanguageName.clear();
-    for (QString *text : {&STR1, &STR2, &STR3, &STR4, &STR5, &STR6, &STR7, &STR8, &STR9, &STR10, &STR11,
-                          &STR12, &STR13, &STR14, &STR15})
+    for (QString *text : MessageTexts)
         text->clear();
 }
 
@@ -112,7 +123,7 @@ void TForm1::FormCreate()
 
 SettingsTargets TForm1::settingsTargets()
 {
-    return {*this, *tntstrngrd1, InterfaceLanguageName, Form2};
+    return {*this, *tntstrngrd1, InterfaceLanguageName, Form2 ? Form2->cbb1 : nullptr};
 }
 
 SettingsStore &TForm1::settingsStore()
@@ -166,7 +177,7 @@ void TForm1::FormCloseQuery(bool &CanClose)
     // An unwritable settings file must not keep the program from closing: the error
     // is shown once and the close goes on.
     try {
-        m_settings.write(settingsTargets());
+        m_settings.write(CurrentSettings(settingsTargets()));
     } catch (const std::exception &error) {
         ShowApplicationError(error);
     }
@@ -181,7 +192,7 @@ void TForm1::ShowMessageDialog(const QString &text)
 
 void TForm1::ShowApplicationError(const std::exception &E)
 {
-    ShowMessageDialog(QStringLiteral("Application error: ") + exceptionMessage(E));
+    ShowMessageDialog(QStringLiteral("Application error: ") + ExceptionMessage(E));
 }
 
 void TForm1::MyException(QObject *, const std::exception &E)
@@ -195,7 +206,10 @@ void TForm1::MyException(QObject *, const std::exception &E)
 void TForm1::tmr2Timer()
 {
     QStringList names;
-    ListFiles(Application::instance()->programDirectory(), QStringLiteral("*.lng"), names);
+    for (const QString &folder : InterfaceLanguageFolders())
+        ListFiles(folder, QStringLiteral("*.lng"), names);
+    // A name that several folders hold is listed once: the first folder's file is read.
+    names.removeDuplicates();
     appendItems(*Form2->cbb1, names);
     if (InterfaceLanguageName != u"default" && !InterfaceLanguageName.isEmpty())
         Form2->cbb1->setCurrentText(InterfaceLanguageName);
@@ -208,47 +222,23 @@ void TForm1::tmr2Timer()
 
 void TForm1::tmr1Timer()
 {
-    using T = InterfaceText;
     const InterfaceTexts texts =
-        ReadInterfaceLanguage(Application::instance()->programDirectory(), Form2->cbb1->currentText());
+        ReadInterfaceLanguage(InterfaceLanguageFolder(Form2->cbb1->currentText()), Form2->cbb1->currentText());
 
-    Form2->grp3->setTitle(texts[T::GRP7]);
-    Form2->grp2->setTitle(texts[T::GRP6]);
-    Form2->grp1->setTitle(texts[T::GRP5]);
-    grp3->setTitle(texts[T::GRP3]);
-    grp2->setTitle(texts[T::GRP2]);
-    grp1->setTitle(texts[T::GRP1]);
-    btn1->setText(texts[T::BTN1]);
-    btn2->setText(texts[T::BTN2]);
-    btn3->setText(texts[T::BTN3]);
-    btn4->setText(texts[T::BTN4]);
-    btn5->setText(texts[T::BTN5]);
-    btn6->setText(texts[T::BTN6]);
-    btn7->setText(texts[T::BTN7]);
-    Form2->btn1->setText(texts[T::BTN8]);
-    Form2->btn2->setText(texts[T::BTN9]);
-    Form2->btn3->setText(texts[T::BTN10]);
-    tntlbl1->setText(texts[T::LBL1]);
-    tntlbl2->setText(texts[T::LBL2]);
-    Form2->lbl1->setText(texts[T::LBL3]);
-    Form2->lbl2->setText(texts[T::LBL4]);
-    Form2->lbl3->setText(texts[T::LBL5]);
-    Form2->lbl4->setText(texts[T::LBL6]);
-    STR1 = texts[T::STR1];
-    STR2 = texts[T::STR2];
-    STR3 = texts[T::STR3];
-    STR4 = texts[T::STR4];
-    STR5 = texts[T::STR5];
-    STR6 = texts[T::STR6];
-    STR7 = texts[T::STR7];
-    STR8 = texts[T::STR8];
-    STR9 = texts[T::STR9];
-    STR10 = texts[T::STR10];
-    STR11 = texts[T::STR11];
-    STR12 = texts[T::STR12];
-    STR13 = texts[T::STR13];
-    STR14 = texts[T::STR14];
-    STR15 = texts[T::STR15];
+    for (int index = 0; index < InterfaceTextCount; ++index) {
+        const InterfaceTextDefinition &text = InterfaceTextDefinitions[static_cast<size_t>(index)];
+        switch (text.place) {
+        case TextPlace::MainWindow:
+            SetCaption(*findChild<QWidget *>(text.control), texts[index]);
+            break;
+        case TextPlace::SettingsDialog:
+            SetCaption(*Form2->findChild<QWidget *>(text.control), texts[index]);
+            break;
+        case TextPlace::Message:
+            *MessageText(text.key) = texts[index];
+            break;
+        }
+    }
 
     // The button ends its caption with the carriage return that it inserts.
     btn4->setText(btn4->text() + QStringLiteral(" -> \r"));

@@ -3,10 +3,12 @@
 #include "SettingsDialogHost.h"
 #include "ui_Form1.h"
 
+#include <QLatin1StringView>
 #include <QString>
 #include <QStringView>
 #include <QWidget>
 
+#include <array>
 #include <exception>
 
 class QTimer;
@@ -77,6 +79,10 @@ private:
     // The message dialog of the error handler: OK only, no icon, the application title.
     void ShowMessageDialog(const QString &text);
     void ShowApplicationError(const std::exception &E);
+    // The one road by which the user's changes of a text mark the work: Modified set,
+    // "* " before the language's name in the application title. The texts themselves
+    // change only in the grid's model, whose change signals are the notice of it.
+    void MarkModified();
     // Saves the open language; false when the user declined to overwrite the file.
     bool SaveLanguage();
     // Asks about unsaved edits when there are any; false when the action that asks
@@ -100,6 +106,10 @@ extern QString InterfaceLanguageName;
 
 // The message texts, from the interface texts; empty until they are first applied.
 extern QString STR1, STR2, STR3, STR4, STR5, STR6, STR7, STR8, STR9, STR10, STR11, STR12, STR13, STR14, STR15;
+// STR1 to STR15 in their order.
+extern const std::array<QString *, 15> MessageTexts;
+// The message text of an interface text's key ("STR7"); null for any other key.
+QString *MessageText(QLatin1StringView key);
 
 // Puts the shared state back as a fresh program starts with it; the tests begin
 // every case from there.

@@ -18,14 +18,13 @@ constexpr quint32 ToneDuration = 100;
 // The highest frequency that sounds nothing.
 constexpr quint32 SilentFrequency = 18;
 
-// Puts "* " before the language's name in the application title.
-void MarkModified(const QComboBox &languages)
+} // namespace
+
+void TForm1::MarkModified()
 {
     Modified = true;
-    Application::instance()->setTitle(QStringLiteral("* ") + languages.currentText());
+    Application::instance()->setTitle(QStringLiteral("* ") + cbb1->currentText());
 }
-
-} // namespace
 
 void Sound(quint32 Frequency, quint32 Duration)
 {
@@ -45,7 +44,7 @@ void TForm1::tntstrngrd1KeyPress(char32_t &Key)
             Key = 0;
         }
     }
-    MarkModified(*cbb1);
+    MarkModified();
 }
 
 void TForm1::tntstrngrd1InsertText(QString &Text, int Replaced)
@@ -60,7 +59,7 @@ void TForm1::tntstrngrd1InsertText(QString &Text, int Replaced)
 
 void TForm1::tntstrngrd1SetEditText(int, int, const QString &)
 {
-    MarkModified(*cbb1);
+    MarkModified();
 }
 
 void TForm1::btn4Click()
@@ -75,5 +74,5 @@ void TForm1::btn4Click()
         return;
     }
     table.setCell(StringTable::TextColumn, row, table.cell(StringTable::TextColumn, row) + LineBreak);
-    MarkModified(*cbb1);
+    MarkModified();
 }

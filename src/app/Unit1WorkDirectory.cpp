@@ -5,10 +5,12 @@
 
 #include "Application.h"
 #include "BrowseForFolder.h"
+#include "BusyCursor.h"
 #include "ComboItems.h"
 #include "IndexFile.h"
 #include "LanguageFile.h"
 #include "ListFiles.h"
+#include "PackDirectory.h"
 #include "PackPaths.h"
 #include "RuntimeErrors.h"
 
@@ -19,6 +21,7 @@ void TForm1::btn1Click()
     QString path;
     if (!BrowseForFolder(STR1, path))
         return;
+    const BusyCursor busy;
     // The index is read whole before anything changes, so a damaged one leaves the
     // previous pack on screen.
     std::optional<IndexFile> index;
@@ -78,6 +81,7 @@ void TForm1::cbb1Change()
 
 void TForm1::btn2Click()
 {
+    const BusyCursor busy;
     if (!AskToSaveChanges())
         return;
     const QString name = cbb1->currentText();
@@ -90,6 +94,7 @@ void TForm1::btn2Click()
 
 void TForm1::btn3Click()
 {
+    const BusyCursor busy;
     SaveLanguage();
 }
 

@@ -1,8 +1,10 @@
 #pragma once
 
 #include <QString>
+#include <QStringView>
 #include <QtGlobal>
 
+#include <algorithm>
 #include <optional>
 #include <vector>
 
@@ -26,3 +28,9 @@ struct ExchangeDocument
     QString targetLanguage; // "ru"
     std::vector<ExchangeRow> rows;
 };
+
+// Whether a name that a file gives is written as an item number: decimal digits alone.
+inline bool IsItemNumber(QStringView text)
+{
+    return !text.isEmpty() && std::all_of(text.begin(), text.end(), [](QChar c) { return c >= u'0' && c <= u'9'; });
+}

@@ -11,11 +11,4 @@ class ExchangeReadError : public RuntimeError
 {
 public:
     ExchangeReadError(const QString &fileName, qint64 line, const QString &reason);
-
-    qint64 line() const { return m_line; }
-    const QString &reason() const { return m_reason; }
-
-private:
-    qint64 m_line;
-    QString m_reason;
 };

@@ -277,7 +277,13 @@ private:
             return;
         if (!entry.hasText)
             throw ExchangeReadError(m_fileName, entry.line, u"an entry without msgstr"_s);
-        if (!entry.hasContext && entry.id.isEmpty()) {
+        // Only the first entry of an empty msgid without a context or an item for its
+        // location is the header; a later one would swallow a translation.
+        if (!entry.hasContext && entry.id.isEmpty() && !IsItemNumber(entry.location)) {
+            if (m_headerRead)
+                throw ExchangeReadError(m_fileName, entry.line,
+                                        u"a second header entry (an empty msgid without msgctxt or an item)"_s);
+            m_headerRead = true;
             readHeader(entry.text);
             return;
         }
@@ -321,6 +327,7 @@ private:
     qsizetype m_index = 0;
     Field m_field = Field::None;
     Entry m_entry;
+    bool m_headerRead = false;
     ExchangeDocument m_document;
 };
 

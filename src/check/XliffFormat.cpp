@@ -159,6 +159,7 @@ private:
         row.line = m_xml.lineNumber();
         const QXmlStreamAttributes attributes = m_xml.attributes();
         if (attributes.value(u"restype"_s) == u"x-gettext-domain-header") {
+            m_idsAreSequence = true;
             m_xml.skipCurrentElement();
             return;
         }
@@ -185,8 +186,11 @@ private:
             }
         }
         checkXml();
+        // The id is a tool's own name for the unit; a number there names an item, except
+        // in a file made from a PO (it has the PO's header), which numbers its units in order.
+        const QStringView id = attributes.value(u"id"_s);
         if (row.item.isEmpty())
-            row.item = location;
+            row.item = !location.isEmpty() || m_idsAreSequence || !IsItemNumber(id) ? location : id.toString();
         m_document.rows.push_back(std::move(row));
     }
 
@@ -237,6 +241,7 @@ private:
 
     QXmlStreamReader m_xml;
     const QString &m_fileName;
+    bool m_idsAreSequence = false;
     ExchangeDocument m_document;
 };
 

@@ -8,8 +8,6 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 
-#include <cstdio>
-
 using namespace Qt::StringLiterals;
 
 namespace {
@@ -48,7 +46,7 @@ void printJson(const QString &language, const QString &reference, const CheckRep
         {u"findings"_s, findings},
     };
     const QByteArray bytes = QJsonDocument(document).toJson(QJsonDocument::Indented);
-    std::fwrite(bytes.constData(), 1, static_cast<size_t>(bytes.size()), stdout);
+    WriteResult(bytes);
 }
 
 void printText(const QString &language, const CheckReport &report)

@@ -1,23 +1,42 @@
 #include "Console.h"
 
+#include <cerrno>
 #include <cstdio>
 
 namespace {
 
-void printLine(std::FILE *stream, const QString &line)
+// errno of the first write to standard output that failed; 0 while none has.
+int resultsError = 0;
+
+void writeTo(std::FILE *stream, QByteArrayView bytes)
 {
-    const QByteArray bytes = line.toUtf8() + '\n';
-    std::fwrite(bytes.constData(), 1, static_cast<size_t>(bytes.size()), stream);
+    const size_t size = static_cast<size_t>(bytes.size());
+    if (std::fwrite(bytes.data(), 1, size, stream) != size && stream == stdout && resultsError == 0)
+        resultsError = errno;
 }
 
 } // namespace
 
 void PrintResult(const QString &line)
 {
-    printLine(stdout, line);
+    writeTo(stdout, QByteArray(line.toUtf8() + '\n'));
 }
 
 void PrintMessage(const QString &line)
 {
-    printLine(stderr, line);
+    writeTo(stderr, QByteArray(line.toUtf8() + '\n'));
+}
+
+void WriteResult(QByteArrayView bytes)
+{
+    writeTo(stdout, bytes);
+}
+
+QString ResultsWriteError()
+{
+    if (std::fflush(stdout) != 0 && resultsError == 0)
+        resultsError = errno;
+    if (resultsError == 0 && std::ferror(stdout))
+        resultsError = EIO;
+    return resultsError == 0 ? QString() : qt_error_string(resultsError);
 }

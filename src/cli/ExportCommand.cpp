@@ -5,10 +5,32 @@
 #include "FileBytes.h"
 #include "LanguageExport.h"
 #include "Pack.h"
+#include "RuntimeErrors.h"
 
 #include <QDir>
+#include <QFileInfo>
+
+#include <cerrno>
 
 using namespace Qt::StringLiterals;
+
+namespace {
+
+// The file that `path` leads to through any symbolic links: the output is the user's
+// own file, and a link there (into a translation platform's checkout, say) stays a
+// link. A target that does not exist yet is still the link's.
+QString fileLinkedTo(const QString &path)
+{
+    QString file = path;
+    for (int links = 0; QFileInfo(file).isSymLink(); ++links) {
+        if (links == 40)
+            throw FileCreateError(path, qt_error_string(ELOOP));
+        file = QFileInfo(file).symLinkTarget();
+    }
+    return file;
+}
+
+} // namespace
 
 int RunExport(const QStringList &arguments)
 {
@@ -29,7 +51,8 @@ int RunExport(const QStringList &arguments)
     const ExchangeFormat format = ChosenExchangeFormat(line, output);
 
     const Pack pack = Pack::open(line.positional()[0]);
-    if (pack.holds(output))
+    const QString outputFile = fileLinkedTo(output);
+    if (pack.holds(output) || pack.holds(outputFile))
         throw UsageError{u"\"%1\" is a file of the pack itself; give another --output"_s.arg(
             QDir::toNativeSeparators(output))};
     const QString file = pack.languageFile(line.positional()[1]);
@@ -43,7 +66,7 @@ int RunExport(const QStringList &arguments)
     }
 
     const LanguageExport result = ExportLanguage(*table, pack.itemCount(), reference.get(), names);
-    SaveWholeFile(output, SaveExchange(format, result.document));
+    SaveWholeFile(outputFile, SaveExchange(format, result.document));
     for (const qint32 item : result.leftOut)
         PrintMessage(u"%1: item %2: the text holds a lone surrogate or a control character, which UTF-8 "_s
                      u"cannot carry; it goes out untranslated, so that an import keeps it"_s.arg(

@@ -7,9 +7,14 @@
 #include "LanguageFile.h"
 #include "LanguageImport.h"
 #include "Pack.h"
+#include "PackDirectory.h"
 #include "RuntimeErrors.h"
 
 #include <QDir>
+#include <QFileInfo>
+
+#include <algorithm>
+#include <optional>
 
 using namespace Qt::StringLiterals;
 
@@ -21,24 +26,64 @@ QString rowMessage(const QString &fileName, const ImportMessage &message)
     return message.item.isEmpty() ? place + message.text : place + u"item "_s + message.item + u": "_s + message.text;
 }
 
+// The most bytes an exchange file of the pack may hold: four times the longest file
+// that its layout allows (512 bytes of markup a string, and its source and text with
+// every code unit escaped to six bytes), which leaves room for what the tools add. A
+// larger file is no exchange file of this pack, and reading it could take all memory.
+qint64 largestExchangeFile(const IndexFile &index)
+{
+    qint64 units = 0;
+    for (const qint32 length : index.slotLengths)
+        units += std::max<qint32>(length, 0);
+    return 4 * (512 * qint64(index.itemCount) + 12 * units) + (qint64(1) << 20);
+}
+
+QByteArray loadExchangeFile(const QString &path, qint64 maxBytes)
+{
+    if (QFileInfo(path).size() <= maxBytes) {
+        QByteArray bytes = LoadWholeFile(path, maxBytes + 1);
+        if (bytes.size() <= maxBytes)
+            return bytes;
+    }
+    throw FileOpenError(path, u"It is larger than the %1 bytes that an exchange file of this pack can take"_s.arg(
+                                  maxBytes));
+}
+
+// Why the exchange file is not one of `file`, when it names another language or
+// another language file.
+std::optional<QString> madeForAnother(const ExchangeDocument &document, const QString &file)
+{
+    const QString &language = document.targetLanguage;
+    if (!language.isEmpty() && language.compare(LanguageName(file), Qt::CaseInsensitive) != 0)
+        return u"the file was made for the language \"%1\", not \"%2\""_s.arg(language, LanguageName(file));
+    // Tools put names of their own there ("ru.po"); only the name of a language file tells.
+    const QString original = QFileInfo(document.original).fileName();
+    if (original.endsWith(u".gz"_s, Qt::CaseInsensitive) && original.compare(file, Qt::CaseInsensitive) != 0)
+        return u"the file was made from the language file \"%1\", not \"%2\""_s.arg(original, file);
+    return std::nullopt;
+}
+
 } // namespace
 
 int RunImport(const QStringList &arguments)
 {
-    CommandLine line(u"korvex-pack import PACK LANG FILE [--output PATH] [--format xliff|po|csv] [--cut]"_s,
+    CommandLine line(u"korvex-pack import PACK LANG FILE [--output PATH] [--format xliff|po|csv] [--cut] [--force]"_s,
                      u"Reads translations from an XLIFF, PO or CSV file by item number and writes a new\n"_s
                      u"language file: the language's own texts, with those of the file in their place.\n"_s
                      u"Every row is checked first (its item, its slot in UTF-16 code units, lone\n"_s
                      u"surrogates); with any refused row nothing is written. An empty translation keeps\n"_s
                      u"the language's text, as do the rows that the file does not mention. The file goes\n"_s
                      u"by default to the pack's SAVED_LANGUAGES directory under the language's name,\n"_s
-                     u"and never over a file of the pack itself."_s);
+                     u"and never over a file of the pack itself. A file made for another language, and\n"_s
+                     u"a SAVED_LANGUAGES file that is there already, are refused unless --force is given."_s);
     line.addPositional(u"PACK"_s, u"The pack directory."_s);
     line.addPositional(u"LANG"_s, u"The language to import into: \"ru\" or \"ru.gz\"."_s);
     line.addPositional(u"FILE"_s, u"The XLIFF, PO or CSV file to read."_s);
     line.addOption({u"output"_s, u"The language file to write."_s, u"PATH"_s});
     line.addOption(ExchangeFormatOption());
     line.addOption({u"cut"_s, u"Cuts a text over its slot at a character boundary instead of refusing it."_s});
+    line.addOption({u"force"_s, u"Imports a file made for another language or language file, and replaces\n"_s
+                                u"the language in SAVED_LANGUAGES, which may hold what the editor saved."_s});
     if (!line.parse(arguments))
         return ExitDone;
     const QString exchangeFile = line.positional()[2];
@@ -47,14 +92,19 @@ int RunImport(const QStringList &arguments)
     const Pack pack = Pack::open(line.positional()[0]);
     const QString file = pack.languageFile(line.positional()[1]);
     const bool defaultTarget = !line.isSet(u"output"_s);
-    const QString target = defaultTarget ? pack.path(QString::fromUtf16(SavedLanguagesDirectory)) + u'/' + file
-                                         : line.value(u"output"_s);
+    const bool force = line.isSet(u"force"_s);
+    const QString saveDirectory = pack.path(QString::fromUtf16(SavedLanguagesDirectory));
+    const QString target = defaultTarget ? saveDirectory + u'/' + file : line.value(u"output"_s);
     if (pack.holds(target))
         throw UsageError{u"\"%1\" is a file of the pack itself; give another --output"_s.arg(
             QDir::toNativeSeparators(target))};
+    const QFileInfo targetInfo(target);
+    if (defaultTarget && !force && (targetInfo.exists() || targetInfo.isSymLink()))
+        throw UsageError{u"\"%1\" is there already and may hold what the editor saved; give --output, "_s
+                         u"or --force to replace it"_s.arg(QDir::toNativeSeparators(target))};
 
     const auto table = pack.readLanguage(file);
-    const QByteArray bytes = LoadWholeFile(exchangeFile);
+    const QByteArray bytes = loadExchangeFile(exchangeFile, largestExchangeFile(pack.index()));
     const QString fileName = QDir::toNativeSeparators(exchangeFile);
     ExchangeDocument document;
     try {
@@ -62,6 +112,10 @@ int RunImport(const QStringList &arguments)
     } catch (const ExchangeReadError &error) {
         PrintMessage(error.message());
         PrintMessage(u"korvex-pack import: the file is damaged; nothing is written"_s);
+        return ExitFound;
+    }
+    if (const std::optional<QString> reason = madeForAnother(document, file); reason && !force) {
+        PrintMessage(u"%1: %2; nothing is written (--force imports it all the same)"_s.arg(fileName, *reason));
         return ExitFound;
     }
 
@@ -76,8 +130,8 @@ int RunImport(const QStringList &arguments)
     }
 
     const QByteArray encoded = EncodeLanguageFile(*table, pack.itemCount());
-    if (defaultTarget && !QDir().mkpath(QFileInfo(target).absolutePath()))
-        throw FileCreateError(target, u"its directory cannot be made"_s);
+    if (defaultTarget)
+        MakeDirectory(saveDirectory);
     WriteEncodedLanguageFile(target, encoded);
     PrintResult(u"%1: %2 texts changed"_s.arg(QDir::toNativeSeparators(target)).arg(result.changed));
     return ExitDone;

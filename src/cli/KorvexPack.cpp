@@ -4,7 +4,9 @@
 #include "RuntimeErrors.h"
 
 #include <algorithm>
+#include <exception>
 #include <functional>
+#include <new>
 #include <vector>
 
 using namespace Qt::StringLiterals;
@@ -41,9 +43,9 @@ QString overview()
     return text;
 }
 
-} // namespace
-
-int RunKorvexPack(const QStringList &arguments)
+// What a failure that is no usage error says; the library's own name for running out
+// of memory means nothing to a user.
+int runCommandLine(const QStringList &arguments)
 {
     if (arguments.isEmpty()) {
         PrintMessage(overview());
@@ -52,7 +54,7 @@ int RunKorvexPack(const QStringList &arguments)
     const QString &name = arguments.front();
     if (name == u"--help" || name == u"-h" || name == u"help") {
         if (arguments.size() > 1 && name == u"help")
-            return RunKorvexPack({arguments[1], u"--help"_s});
+            return runCommandLine({arguments[1], u"--help"_s});
         PrintResult(overview());
         return ExitDone;
     }
@@ -67,8 +69,21 @@ int RunKorvexPack(const QStringList &arguments)
     } catch (const UsageError &error) {
         PrintMessage(u"korvex-pack %1: %2\nTry 'korvex-pack %1 --help'."_s.arg(name, error.message));
         return ExitUsage;
-    } catch (const RuntimeError &error) {
-        PrintMessage(u"korvex-pack %1: %2"_s.arg(name, error.message()));
+    } catch (const std::exception &error) {
+        PrintMessage(u"korvex-pack %1: %2"_s.arg(name, ExceptionMessage(error)));
         return ExitFileFailed;
     }
+}
+
+} // namespace
+
+int RunKorvexPack(const QStringList &arguments)
+{
+    const int status = runCommandLine(arguments);
+    const QString writeError = ResultsWriteError();
+    if (!writeError.isEmpty()) {
+        PrintMessage(u"korvex-pack: the results cannot be written to standard output: %1"_s.arg(writeError));
+        return ExitFileFailed;
+    }
+    return status;
 }

@@ -4,8 +4,10 @@
 #include "RuntimeErrors.h"
 
 #include <QDir>
-#include <QFile>
 #include <QFileInfo>
+
+#include <cerrno>
+#include <optional>
 
 using namespace Qt::StringLiterals;
 
@@ -26,44 +28,35 @@ namespace {
 
 Pack Pack::open(const QString &directory)
 {
-    QString cleaned = QDir::cleanPath(directory);
-    Pack pack(cleaned, {});
-    const QString indexPath = pack.fileIgnoringCase(QString::fromUtf16(IndexFileName));
-    QFile file(indexPath);
-    if (!file.open(QIODevice::ReadOnly))
-        throw FileOpenError(indexPath, file.errorString());
+    Pack pack(QDir::cleanPath(directory), {});
+    const QString indexPath = FileInDirectoryIgnoringCase(pack.m_directory, QString::fromUtf16(IndexFileName));
+    std::optional<IndexFile> index;
     try {
-        pack.m_index = ReadIndexFrom(file);
+        index = ReadIndexFile(indexPath);
+    } catch (const FileOpenError &) {
+        throw;
     } catch (const RuntimeError &error) {
         rethrowNaming(indexPath, error);
     }
+    if (!index)
+        throw FileOpenError(indexPath, qt_error_string(ENOENT));
+    pack.m_index = std::move(*index);
     if (pack.itemCount() <= 2)
         throw RuntimeError(u"%1: it counts %2 strings; a pack has at least 3"_s.arg(QDir::toNativeSeparators(indexPath))
                                .arg(pack.itemCount()));
     return pack;
 }
 
-QString Pack::fileIgnoringCase(const QString &name) const
-{
-    const QString exact = path(name);
-    if (QFileInfo(exact).isFile())
-        return exact;
-    const QStringList names = QDir(m_directory).entryList(QDir::Files | QDir::Hidden);
-    for (const QString &entry : names) {
-        if (entry.compare(name, Qt::CaseInsensitive) == 0)
-            return path(entry);
-    }
-    return exact;
-}
-
 QStringList Pack::languageFiles() const
 {
     QStringList names;
-    const QStringList entries = QDir(m_directory).entryList(QDir::Files | QDir::Hidden, QDir::Name);
+    // The editor lists every entry but directories; a FIFO is refused when it is read.
+    const QStringList entries = QDir(m_directory).entryList(QDir::Files | QDir::Hidden | QDir::System);
     for (const QString &entry : entries) {
         if (entry.endsWith(u".gz"_s, Qt::CaseInsensitive))
             names.append(entry);
     }
+    SortFileNames(names);
     return names;
 }
 
@@ -105,7 +98,7 @@ bool Pack::holds(const QString &target) const
     const QString packDirectory = QDir(m_directory).canonicalPath();
     const auto inPack = [&](const QFileInfo &file) {
         return QDir(file.absolutePath()).canonicalPath() == packDirectory
-               && QFileInfo(fileIgnoringCase(file.fileName())).exists();
+               && QFileInfo(FileInDirectoryIgnoringCase(m_directory, file.fileName())).exists();
     };
     const QFileInfo file(target);
     if (inPack(file))

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "IndexFile.h"
+#include "PackDirectory.h"
 #include "StringTable.h"
 
 #include <QString>
@@ -8,9 +9,6 @@
 #include <QtGlobal>
 
 #include <memory>
-
-// The name of the directory inside a pack that saved languages go to.
-inline constexpr char16_t SavedLanguagesDirectory[] = u"SAVED_LANGUAGES";
 
 // A pack directory as korvex-pack reads it: its index and its language files. Every
 // failure raises a run-time error whose message names the file.
@@ -20,11 +18,10 @@ public:
     // Reads the index; a pack with 2 strings or fewer has no table to work on.
     static Pack open(const QString &directory);
 
-    const QString &directory() const { return m_directory; }
     const IndexFile &index() const { return m_index; }
     qint32 itemCount() const { return m_index.itemCount; }
 
-    // The language files (*.gz, in any letter case), sorted by name.
+    // The language files (*.gz, in any letter case), in the editor's order.
     QStringList languageFiles() const;
 
     // The language file that "ru" or "ru.gz" names, found whatever its letter case.
@@ -40,8 +37,6 @@ public:
 
 private:
     Pack(QString directory, IndexFile index) : m_directory(std::move(directory)), m_index(std::move(index)) {}
-
-    QString fileIgnoringCase(const QString &name) const;
 
     QString m_directory;
     IndexFile m_index;

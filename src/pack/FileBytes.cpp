@@ -1,5 +1,7 @@
 #include "FileBytes.h"
 
+#include "FileDescriptor.h"
+#include "HugePages.h"
 #include "RuntimeErrors.h"
 
 #include <QFile>
@@ -18,43 +20,6 @@ namespace {
 QString systemReason(int error)
 {
     return qt_error_string(error);
-}
-
-// A descriptor that is closed however the function that holds it ends.
-class Descriptor
-{
-public:
-    explicit Descriptor(int fd = -1) : m_fd(fd) {}
-    ~Descriptor()
-    {
-        if (m_fd >= 0)
-            ::close(m_fd);
-    }
-    Descriptor(const Descriptor &) = delete;
-    Descriptor &operator=(const Descriptor &) = delete;
-
-    int get() const { return m_fd; }
-    int release() { return std::exchange(m_fd, -1); }
-    // Closes it now, so that a late write error of the file system is seen.
-    bool close() { return ::close(release()) == 0; }
-
-private:
-    int m_fd;
-};
-
-bool writeAll(int fd, const char *data, qsizetype size)
-{
-    while (size > 0) {
-        const ssize_t written = ::write(fd, data, static_cast<size_t>(std::min<qsizetype>(size, 1 << 30)));
-        if (written < 0) {
-            if (errno == EINTR)
-                continue;
-            return false;
-        }
-        data += written;
-        size -= written;
-    }
-    return true;
 }
 
 // A new file beside the target, under a name of its own that no pack uses; its
@@ -107,7 +72,7 @@ QByteArray LoadWholeFile(const QString &path, qint64 maxBytes)
     QFile file;
     OpenRegularFile(file, path);
     const qint64 size = std::min(file.size(), maxBytes);
-    QByteArray bytes(size, Qt::Uninitialized);
+    QByteArray bytes = UninitializedLargeBytes(size);
     qint64 filled = 0;
     while (filled < size) {
         const qint64 count = file.read(bytes.data() + filled, size - filled);
@@ -138,7 +103,7 @@ void SaveWholeFile(const QString &path, const QByteArray &bytes)
 
     // Every write error is seen here, before the temporary file replaces anything:
     // the bytes are written without a buffer, then forced to the disk.
-    const bool written = writeAll(fd.get(), bytes.constData(), bytes.size())
+    const bool written = WriteAllBytes(fd.get(), bytes)
                          && (!exists || !S_ISREG(existing.st_mode)
                              || ::fchmod(fd.get(), existing.st_mode & 07777) == 0)
                          && ::fsync(fd.get()) == 0 && fd.close()

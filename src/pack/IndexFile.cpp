@@ -79,16 +79,5 @@ void LayOutStringTable(StringTable &table, const IndexFile &index, const TableHe
         table.replaceAll(table.rowCount(), {});
         return;
     }
-    const auto rows = static_cast<size_t>(index.itemCount) + 1;
-    std::array<StringTable::Column, StringTable::ColumnCount> columns;
-    for (StringTable::Column &column : columns)
-        column.resize(rows);
-    columns[StringTable::ItemNumberColumn][0] = headers.itemNumber;
-    columns[StringTable::SlotLengthColumn][0] = headers.slotLength;
-    columns[StringTable::TextColumn][0] = headers.text;
-    for (size_t k = 1; k < rows; ++k) {
-        columns[StringTable::ItemNumberColumn][k] = QString::number(k);
-        columns[StringTable::SlotLengthColumn][k] = QString::number(index.slotLengths[k - 1]);
-    }
-    table.replaceAll(index.itemCount + 1, std::move(columns));
+    table.layOut({headers.itemNumber, headers.slotLength, headers.text}, index.slotLengths);
 }

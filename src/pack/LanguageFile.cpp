@@ -1,11 +1,11 @@
 #include "LanguageFile.h"
 
 #include "FileBytes.h"
-#include "MemoryStream.h"
+#include "HugePages.h"
 #include "RuntimeErrors.h"
 #include "SlotRoom.h"
-#include "StrictInt.h"
 #include "UtilityPasZlib.h"
+#include "WholeBufferZlib.h"
 
 #include <QStringView>
 #include <QSysInfo>
@@ -13,6 +13,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <new>
 #include <optional>
 #include <vector>
 
@@ -91,21 +92,70 @@ QString decodeSlot(const char *slot, qint32 length)
     return text;
 }
 
-} // namespace
-
-namespace {
-
-void decodeWithLayout(StringTable &table, const SlotLengths &layout, const QByteArray &fileBytes)
+// A column of `count` texts, its room obtained as a large buffer.
+StringTable::Column textColumn(size_t count)
 {
-    // The content is inflated only as far as the slots need it, so a small file
-    // cannot fill the memory, and every text is built while its bytes are at hand.
+    StringTable::Column texts;
+    texts.reserve(count);
+    AdviseHugePages(texts.data(), qsizetype(sizeof(QString) * count));
+    return texts;
+}
+
+// The content of a sound file of this layout: the header, the slots, the trailer.
+qint64 soundContentSize(const SlotLengths &layout)
+{
+    return HeaderSize + 2 * layout.totalUnits + TrailerSize;
+}
+
+// No deflate stream inflates to more than this many bytes per byte it takes: at best
+// a code of 2 bits repeats 258 bytes.
+constexpr qint64 LargestInflation = 1032;
+
+// The content of a file whose layout is sound, inflated in one call into a buffer of
+// exactly the size that the layout gives it; nothing when that fails for any reason,
+// among them data beyond the trailer, a damaged stream, a short one, or no memory
+// for the buffer.
+std::optional<QByteArray> inflateSoundContent(const SlotLengths &layout, const QByteArray &fileBytes)
+{
+    const qint64 size = soundContentSize(layout);
+    if (layout.error || size > LargestInflation * fileBytes.size())
+        return std::nullopt;
+    try {
+        QByteArray content = UninitializedLargeBytes(size);
+        if (InflateExactly(fileBytes, content.data(), size))
+            return content;
+    } catch (const std::bad_alloc &) {
+        // The streaming way needs no buffer of that size.
+    }
+    return std::nullopt;
+}
+
+void decodeContent(StringTable &table, const SlotLengths &layout, const QByteArray &content)
+{
+    StringTable::Column texts = textColumn(layout.lengths.size());
+    const char *slot = content.constData() + HeaderSize;
+    for (const qint32 length : layout.lengths) {
+        if (length <= 0) {
+            texts.emplace_back();
+            continue;
+        }
+        texts.push_back(decodeSlot(slot, length));
+        slot += 2 * qsizetype(length);
+    }
+    if (!texts.empty())
+        table.replaceCells(StringTable::TextColumn, 1, std::move(texts));
+}
+
+// The file inflated piece by piece as far as the slots need it, so that a small file
+// cannot fill the memory, and every damage is told where the slots meet it.
+void decodeStreaming(StringTable &table, const SlotLengths &layout, const QByteArray &fileBytes)
+{
     InflateStream content(fileBytes.constData(), fileBytes.size());
     const bool hasHeader = content.peek(HeaderSize) != nullptr;
     if (hasHeader)
         content.skip(HeaderSize);
 
-    StringTable::Column texts;
-    texts.reserve(layout.lengths.size());
+    StringTable::Column texts = textColumn(layout.lengths.size());
     for (const qint32 length : layout.lengths) {
         if (length <= 0) {
             texts.emplace_back();
@@ -128,12 +178,24 @@ void decodeWithLayout(StringTable &table, const SlotLengths &layout, const QByte
         table.replaceCells(StringTable::TextColumn, 1, std::move(texts));
 }
 
+// A sound file is inflated whole; any other goes the streaming way, which tells what
+// is wrong with it. `fileBytes` is let go as soon as the content no longer needs it.
+void decodeWithLayout(StringTable &table, const SlotLengths &layout, QByteArray fileBytes)
+{
+    if (std::optional<QByteArray> content = inflateSoundContent(layout, fileBytes)) {
+        fileBytes = {};
+        decodeContent(table, layout, *content);
+        return;
+    }
+    decodeStreaming(table, layout, fileBytes);
+}
+
 // The most bytes a sound language file of this layout can take: its content stored
 // with a few bytes of framing per block, or coded with fixed codes at up to 9 bits a
 // byte, whichever an encoder chose. Bytes beyond are never needed to decode it.
 qint64 largestSoundFileSize(const SlotLengths &layout)
 {
-    const qint64 content = HeaderSize + 2 * layout.totalUnits + TrailerSize;
+    const qint64 content = soundContentSize(layout);
     return content + content / 8 + 64 * 1024;
 }
 
@@ -152,67 +214,22 @@ void ReadLanguageFile(StringTable &table, qint32 itemCount, const QString &path)
 
 namespace {
 
-// Collects the content of a language file in small pieces and compresses each piece
-// as it fills, so that the whole uncompressed content never needs to be in memory.
-class ContentWriter
+// Writes a slot of `length` units holding the start of `text` at `out`; CR is stored
+// as LF. Returns where the next slot begins.
+char *writeSlot(char *out, const QString &text, qint32 length)
 {
-public:
-    explicit ContentWriter(DeflateStream &compressor) : m_compressor(compressor), m_piece(PieceSize, Qt::Uninitialized) {}
-
-    void write(const char *data, qsizetype length)
-    {
-        while (length > 0) {
-            const qsizetype n = std::min(length, PieceSize - m_used);
-            std::memcpy(m_piece.data() + m_used, data, static_cast<size_t>(n));
-            advance(n);
-            data += n;
-            length -= n;
-        }
+    const char16_t *units = reinterpret_cast<const char16_t *>(text.constData());
+    // Cut at the end of its slot, a text loses no half of a character: a high
+    // surrogate whose partner falls outside becomes a zero unit. A lone surrogate is
+    // a unit like any other and stays.
+    const qsizetype used = CutToUnits(text, length).size();
+    for (qsizetype i = 0; i < used; ++i) {
+        const char16_t u = units[i];
+        qToLittleEndian<char16_t>(u == u'\r' ? u'\n' : u, out + 2 * i);
     }
-
-    // A slot of `length` units holding the start of `text`; CR is stored as LF.
-    void writeSlot(const QString &text, qint32 length)
-    {
-        const char16_t *units = reinterpret_cast<const char16_t *>(text.constData());
-        // Cut at the end of its slot, a text loses no half of a character: a high
-        // surrogate whose partner falls outside becomes a zero unit. A lone surrogate
-        // is a unit like any other and stays.
-        const qsizetype used = CutToUnits(text, length).size();
-        for (qsizetype j = 0; j < length;) {
-            const qsizetype n = std::min<qsizetype>(length - j, (PieceSize - m_used) / 2);
-            char *out = m_piece.data() + m_used;
-            const qsizetype fromText = std::clamp<qsizetype>(used - j, 0, n);
-            for (qsizetype i = 0; i < fromText; ++i) {
-                const char16_t u = units[j + i];
-                qToLittleEndian<char16_t>(u == u'\r' ? u'\n' : u, out + 2 * i);
-            }
-            std::memset(out + 2 * fromText, 0, static_cast<size_t>(2 * (n - fromText)));
-            advance(2 * n);
-            j += n;
-        }
-    }
-
-    void flush()
-    {
-        m_compressor.write(m_piece.constData(), m_used);
-        m_used = 0;
-    }
-
-private:
-    static constexpr qsizetype PieceSize = 64 * 1024;
-
-    void advance(qsizetype n)
-    {
-        m_used += n;
-        // A full piece is compressed; room for at least one code unit always remains.
-        if (PieceSize - m_used < 2)
-            flush();
-    }
-
-    DeflateStream &m_compressor;
-    QByteArray m_piece;
-    qsizetype m_used = 0;
-};
+    std::memset(out + 2 * used, 0, static_cast<size_t>(2 * (length - used)));
+    return out + 2 * qsizetype(length);
+}
 
 } // namespace
 
@@ -222,21 +239,19 @@ QByteArray EncodeLanguageFile(const StringTable &table, qint32 itemCount)
     if (layout.error)
         throw *layout.error;
 
-    MemoryStream compressed;
-    DeflateStream compressor(compressed, CompressionLevel::Default, HeaderSize + 2 * layout.totalUnits + TrailerSize);
-    ContentWriter content(compressor);
-    char header[HeaderSize] = {};
-    std::memcpy(header, Header, sizeof Header - 1);
-    content.write(header, HeaderSize);
+    // The whole content is laid out first, to be compressed in one call.
+    QByteArray content = UninitializedLargeBytes(soundContentSize(layout));
+    char *out = content.data();
+    std::memset(out, 0, HeaderSize);
+    std::memcpy(out, Header, sizeof Header - 1);
+    out += HeaderSize;
     for (qint32 row = 1; row <= itemCount; ++row) {
         const qint32 length = layout.lengths[row - 1];
         if (length > 0)
-            content.writeSlot(table.cell(StringTable::TextColumn, row), length);
+            out = writeSlot(out, table.cell(StringTable::TextColumn, row), length);
     }
-    content.write(Trailer, TrailerSize);
-    content.flush();
-    compressor.finish();
-    return compressed.takeBytes();
+    std::memcpy(out, Trailer, TrailerSize);
+    return DeflateWhole(content);
 }
 
 void WriteEncodedLanguageFile(const QString &path, const QByteArray &encoded)

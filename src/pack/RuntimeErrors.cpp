@@ -2,6 +2,8 @@
 
 #include <QDir>
 
+#include <new>
+
 RuntimeError::RuntimeError(QString message)
     : m_message(std::move(message)), m_utf8(m_message.toUtf8())
 {
@@ -44,4 +46,13 @@ GridError GridError::tooLarge()
 GridError GridError::indexOutOfRange()
 {
     return GridError(QStringLiteral("Grid index out of range"));
+}
+
+QString ExceptionMessage(const std::exception &error)
+{
+    if (const auto *runtimeError = dynamic_cast<const RuntimeError *>(&error))
+        return runtimeError->message();
+    if (dynamic_cast<const std::bad_alloc *>(&error))
+        return QStringLiteral("Out of memory");
+    return QString::fromUtf8(error.what());
 }

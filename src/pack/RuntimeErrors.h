@@ -75,3 +75,7 @@ public:
     static GridError tooLarge();
     static GridError indexOutOfRange();
 };
+
+// The text an exception shows the user: a run-time error's own message; "Out of memory"
+// for a failed allocation, whose library name means nothing to a user.
+QString ExceptionMessage(const std::exception &error);

@@ -1,32 +1,93 @@
 #include "StringTable.h"
 
+#include "HugePages.h"
 #include "RuntimeErrors.h"
+
+#include <algorithm>
 
 MemoryStringTable::MemoryStringTable(int rowCount)
 {
     replaceAll(rowCount, {});
 }
 
+bool MemoryStringTable::contains(int column, int row) const
+{
+    return column >= 0 && column < ColumnCount && row >= 0 && row < m_rowCount;
+}
+
+StringTable::Column MemoryStringTable::emptyTexts(int rowCount)
+{
+    Column texts;
+    texts.reserve(static_cast<size_t>(rowCount));
+    AdviseHugePages(texts.data(), qsizetype(sizeof(QString)) * rowCount);
+    texts.resize(static_cast<size_t>(rowCount));
+    return texts;
+}
+
 const QString &MemoryStringTable::cell(int column, int row) const
 {
     static const QString outside;
-    if (column < 0 || column >= ColumnCount || row < 0 || row >= m_rowCount)
+    if (!contains(column, row))
         return outside;
-    return m_columns[column][row];
+    switch (column) {
+    case ItemNumberColumn:
+        return m_itemNumbers.cell(row);
+    case SlotLengthColumn:
+        return m_slotLengths.cell(row);
+    default:
+        return m_texts[static_cast<size_t>(row)];
+    }
+}
+
+QString MemoryStringTable::cellText(int column, int row) const
+{
+    if (!contains(column, row))
+        return {};
+    switch (column) {
+    case ItemNumberColumn:
+        return m_itemNumbers.text(row);
+    case SlotLengthColumn:
+        return m_slotLengths.text(row);
+    default:
+        return m_texts[static_cast<size_t>(row)];
+    }
 }
 
 void MemoryStringTable::setCell(int column, int row, const QString &text)
 {
-    if (column < 0 || column >= ColumnCount || row < 0 || row >= m_rowCount)
+    if (!contains(column, row))
         throw GridError::indexOutOfRange();
-    m_columns[column][row] = text;
+    switch (column) {
+    case ItemNumberColumn:
+        m_itemNumbers.setCell(row, text);
+        break;
+    case SlotLengthColumn:
+        m_slotLengths.setCell(row, text);
+        break;
+    default:
+        m_texts[static_cast<size_t>(row)] = text;
+        break;
+    }
 }
 
 void MemoryStringTable::replaceAll(int rowCount, std::array<Column, ColumnCount> columns)
 {
-    for (Column &column : columns)
-        column.resize(rowCount);
-    m_columns = std::move(columns);
+    m_itemNumbers.assignTexts(rowCount, columns[ItemNumberColumn]);
+    m_slotLengths.assignTexts(rowCount, columns[SlotLengthColumn]);
+    Column &texts = columns[TextColumn];
+    texts.resize(static_cast<size_t>(rowCount));
+    m_texts = std::move(texts);
+    m_rowCount = rowCount;
+}
+
+void MemoryStringTable::layOut(const std::array<QString, ColumnCount> &headers, const std::vector<qint32> &slotLengths)
+{
+    const int rowCount = static_cast<int>(slotLengths.size()) + 1;
+    m_itemNumbers.assignRowNumbers(headers[ItemNumberColumn], rowCount - 1);
+    m_slotLengths.assignNumbers(headers[SlotLengthColumn], slotLengths);
+    Column texts = emptyTexts(rowCount);
+    texts[0] = headers[TextColumn];
+    m_texts = std::move(texts);
     m_rowCount = rowCount;
 }
 
@@ -35,5 +96,10 @@ void MemoryStringTable::replaceCells(int column, int firstRow, Column cells)
     if (column < 0 || column >= ColumnCount || firstRow < 0
         || static_cast<qsizetype>(cells.size()) > m_rowCount - firstRow)
         throw GridError::indexOutOfRange();
-    std::move(cells.begin(), cells.end(), m_columns[column].begin() + firstRow);
+    if (column == TextColumn) {
+        std::move(cells.begin(), cells.end(), m_texts.begin() + firstRow);
+        return;
+    }
+    for (size_t i = 0; i < cells.size(); ++i)
+        setCell(column, firstRow + static_cast<int>(i), cells[i]);
 }

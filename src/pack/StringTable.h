@@ -1,5 +1,7 @@
 #pragma once
 
+#include "NumberCells.h"
+
 #include <QString>
 
 #include <array>
@@ -30,12 +32,18 @@ public:
     // Gives the table `rowCount` rows whose cells are the given columns; a column
     // shorter than `rowCount` is padded with empty cells.
     virtual void replaceAll(int rowCount, std::array<Column, ColumnCount> columns) = 0;
+    // Gives the table a row per slot under the header row `headers`: row k holds k in
+    // decimal, the k-th slot length in decimal and an empty text.
+    virtual void layOut(const std::array<QString, ColumnCount> &headers, const std::vector<qint32> &slotLengths) = 0;
     // Replaces the cells of one column from `firstRow` on with `cells`.
     // Raises "Grid index out of range" when they reach past the last row.
     virtual void replaceCells(int column, int firstRow, Column cells) = 0;
 };
 
-// A table kept in plain vectors, column by column: for the tools and the tests.
+// A table kept in memory column by column: the texts as they are, the item numbers
+// and slot lengths as numbers wherever they are plain decimal integers, which they
+// are but for the header and a hand-made cell. For the grid's model, the tools and
+// the tests.
 class MemoryStringTable : public StringTable
 {
 public:
@@ -46,9 +54,20 @@ public:
     const QString &cell(int column, int row) const override;
     void setCell(int column, int row, const QString &text) override;
     void replaceAll(int rowCount, std::array<Column, ColumnCount> columns) override;
+    void layOut(const std::array<QString, ColumnCount> &headers, const std::vector<qint32> &slotLengths) override;
     void replaceCells(int column, int firstRow, Column cells) override;
 
+    // The text of a cell as a value of its own, which the table does not keep: for a
+    // view that shows many cells once each.
+    QString cellText(int column, int row) const;
+
 private:
+    bool contains(int column, int row) const;
+    // Room for `rowCount` texts, obtained as a large buffer.
+    static Column emptyTexts(int rowCount);
+
     int m_rowCount = 0;
-    std::array<Column, ColumnCount> m_columns;
+    NumberCells m_itemNumbers;
+    NumberCells m_slotLengths;
+    Column m_texts;
 };

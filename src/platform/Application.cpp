@@ -6,8 +6,6 @@
 #include <QIcon>
 #include <QWidget>
 
-#include <new>
-
 Application::Application(int &argc, char **argv)
     : QApplication(argc, argv), m_title(applicationName())
 {
@@ -51,7 +49,7 @@ void Application::handleException(QObject *sender, const std::exception &error)
         m_onException(sender, error);
         return;
     }
-    m_prompts->messageBox(nullptr, m_title, exceptionMessage(error), PromptIcon::Error, PromptButtons::Ok);
+    m_prompts->messageBox(nullptr, m_title, ExceptionMessage(error), PromptIcon::Error, PromptButtons::Ok);
 }
 
 void Application::setPrompts(Prompts *prompts)
@@ -81,14 +79,4 @@ bool Application::notify(QObject *receiver, QEvent *event)
         handleException(receiver, error);
         return true;
     }
-}
-
-QString exceptionMessage(const std::exception &error)
-{
-    if (const auto *runtimeError = dynamic_cast<const RuntimeError *>(&error))
-        return runtimeError->message();
-    // The library's own name for it means nothing to a user.
-    if (dynamic_cast<const std::bad_alloc *>(&error))
-        return QStringLiteral("Out of memory");
-    return QString::fromUtf8(error.what());
 }

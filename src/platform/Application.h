@@ -4,6 +4,7 @@
 
 #include <QApplication>
 #include <QPointer>
+#include <QWidget>
 
 #include <exception>
 #include <functional>
@@ -52,6 +53,3 @@ private:
     Prompts *m_prompts = &m_qtPrompts;
     QString m_programDirectory;
 };
-
-// The text an exception shows the user.
-QString exceptionMessage(const std::exception &error);

@@ -135,7 +135,8 @@ bool FontDialog::execute()
     // Qt's dialog makes its family list first, then its style list; the keeper
     // belongs to the family list.
     const QList<QListView *> lists = dialog.findChildren<QListView *>();
-    new StyleKeeper(*lists.at(0), *lists.at(1));
+    if (lists.size() >= 2)
+        new StyleKeeper(*lists.at(0), *lists.at(1));
     ColorBox &colors = addColorBox(dialog);
     colors.setSelected(ColorValue::plain(m_font.color().toQColor()));
 

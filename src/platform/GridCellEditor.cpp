@@ -67,8 +67,9 @@ void GridCellEditor::contextMenuEvent(QContextMenuEvent *event)
 
 void GridCellEditor::dropEvent(QDropEvent *event)
 {
-    // Moving text inside the editor changes nothing of its length.
-    if (event->source() == this || !event->mimeData()->hasText() || isReadOnly()) {
+    // Moving text inside the editor changes nothing of its length; copying it does.
+    const bool move = event->source() == this && event->dropAction() == Qt::MoveAction;
+    if (move || !event->mimeData()->hasText() || isReadOnly()) {
         QLineEdit::dropEvent(event);
         return;
     }

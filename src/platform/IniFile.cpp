@@ -1,13 +1,13 @@
 #include "IniFile.h"
 
 #include "FileBytes.h"
+#include "FileDescriptor.h"
 #include "RuntimeErrors.h"
 
 #include <QFile>
 #include <QFileInfo>
 #include <QSaveFile>
 
-#include <cerrno>
 #include <fcntl.h>
 #include <optional>
 #include <sys/stat.h>
@@ -74,22 +74,14 @@ QString asOneLine(QString value)
 bool overwriteInPlace(const QString &path, QByteArrayView bytes)
 {
     // Without O_NONBLOCK, opening a FIFO would wait for a reader.
-    const int fd = ::open(QFile::encodeName(path).constData(), O_WRONLY | O_NONBLOCK | O_CLOEXEC);
-    if (fd < 0)
+    Descriptor fd(::open(QFile::encodeName(path).constData(), O_WRONLY | O_NONBLOCK | O_CLOEXEC));
+    if (fd.get() < 0)
         return false;
     struct stat status {};
-    bool written = ::fstat(fd, &status) == 0 && S_ISREG(status.st_mode);
-    for (qsizetype done = 0; written && done < bytes.size();) {
-        const ssize_t count =
-            ::pwrite(fd, bytes.data() + done, static_cast<size_t>(bytes.size() - done), static_cast<off_t>(done));
-        if (count < 0 && errno == EINTR)
-            continue;
-        written = count > 0;
-        done += count;
-    }
-    written = written && ::ftruncate(fd, static_cast<off_t>(bytes.size())) == 0;
+    const bool written = ::fstat(fd.get(), &status) == 0 && S_ISREG(status.st_mode) && WriteAllBytes(fd.get(), bytes)
+                         && ::ftruncate(fd.get(), static_cast<off_t>(bytes.size())) == 0;
     // Closing reports what the file system could only see late.
-    return ::close(fd) == 0 && written;
+    return fd.close() && written;
 }
 
 } // namespace
@@ -198,7 +190,12 @@ void IniFile::save(const QStringList &lines, bool endsWithBreak) const
     QString text = lines.join(u'\n');
     if (endsWithBreak)
         text += u'\n';
-    const QByteArray content = encodeText(text, m_encoding);
+    QByteArray content = encodeText(text, m_encoding);
+    // Once the line that was not valid UTF-8 is replaced, bytes of the ANSI code page
+    // can form valid UTF-8 by chance, and the next reading would take every line for
+    // UTF-8: such a file goes over to UTF-8 with its mark, which reads back the same.
+    if (m_encoding == TextEncoding::Ansi && decodeText(content).text != text)
+        content = encodeText(text, TextEncoding::Utf8WithMark);
 
     // Replacing a FIFO or a device, or whatever a link leads to in /dev, is no way
     // to store settings.

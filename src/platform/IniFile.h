@@ -13,7 +13,8 @@
 // once links are followed (a directory, a FIFO, a device): it is never waited on.
 // The file is read once, when the object is made, in the encoding its bytes show
 // (see decodeText); each value written is written to the file at once, in that same
-// encoding, so that every line left alone keeps its bytes. A new file is UTF-8.
+// encoding, so that every line left alone keeps its bytes. A new file is UTF-8, and so
+// is a file in the ANSI code page whose bytes would otherwise read as UTF-8 next time.
 class IniFile
 {
 public:

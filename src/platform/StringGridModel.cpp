@@ -21,6 +21,13 @@ void StringGridModel::replaceAll(int rowCount, std::array<Column, ColumnCount> c
     endResetModel();
 }
 
+void StringGridModel::layOut(const std::array<QString, ColumnCount> &headers, const std::vector<qint32> &slotLengths)
+{
+    beginResetModel();
+    m_cells.layOut(headers, slotLengths);
+    endResetModel();
+}
+
 void StringGridModel::replaceCells(int column, int firstRow, Column cells)
 {
     if (cells.empty())
@@ -51,7 +58,9 @@ QVariant StringGridModel::data(const QModelIndex &index, int role) const
 {
     if (!index.isValid() || (role != Qt::DisplayRole && role != Qt::EditRole))
         return {};
-    return cell(index.column(), index.row());
+    // A text of its own for every cell shown, so that scrolling through the item
+    // numbers leaves nothing behind.
+    return m_cells.cellText(index.column(), index.row());
 }
 
 bool StringGridModel::setData(const QModelIndex &index, const QVariant &value, int role)

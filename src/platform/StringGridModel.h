@@ -4,9 +4,9 @@
 
 #include <QAbstractTableModel>
 
-// The cells of the string grid, kept column by column, one text per cell. This is
-// the only copy of the open language; the formats reach it as a StringTable, and
-// their bulk changes reach the view as one model change each. Row 0 and columns 0
+// The cells of the string grid, kept in a MemoryStringTable. This is the only copy
+// of the open language; the formats reach it as a StringTable, and their bulk
+// changes reach the view as one model change each. Row 0 and columns 0
 // and 1 are the fixed cells: neither editable nor selectable. Row 0 is also the
 // horizontal header, which keeps it in view.
 class StringGridModel : public QAbstractTableModel, public StringTable
@@ -23,6 +23,7 @@ public:
     const QString &cell(int column, int row) const override;
     void setCell(int column, int row, const QString &text) override;
     void replaceAll(int rowCount, std::array<Column, ColumnCount> columns) override;
+    void layOut(const std::array<QString, ColumnCount> &headers, const std::vector<qint32> &slotLengths) override;
     void replaceCells(int column, int firstRow, Column cells) override;
 
     // No default argument here: rowCount() without one is the table's.

@@ -5,34 +5,39 @@
 
 #include <array>
 
-// The keys of the interface texts, in the order in which they are read.
-enum class InterfaceText {
-    GRP7, GRP6, GRP5, GRP3, GRP2, GRP1,
-    BTN1, BTN2, BTN3, BTN4, BTN5, BTN6, BTN7, BTN8, BTN9, BTN10,
-    LBL1, LBL2, LBL3, LBL4, LBL5, LBL6,
-    STR1, STR2, STR3, STR4, STR5, STR6, STR7, STR8, STR9, STR10, STR11, STR12, STR13, STR14, STR15,
+// Where an interface text goes.
+enum class TextPlace {
+    MainWindow,     // the caption of a control of the main window
+    SettingsDialog, // the caption of a control of the settings dialog
+    Message,        // one of the message texts STR1 to STR15, for the messages composed later
 };
 
-inline constexpr int InterfaceTextCount = static_cast<int>(InterfaceText::STR15) + 1;
-
+// One interface text: its key, its built-in English text and where it goes.
 struct InterfaceTextDefinition
 {
     QLatin1StringView key;
     QLatin1StringView defaultText;
+    TextPlace place;
+    // The object name of the control whose caption it is; empty for a message.
+    QLatin1StringView control = {};
 };
 
-// Key and built-in English text of every interface text, indexed by InterfaceText.
+inline constexpr int InterfaceTextCount = 37;
+
+// Every interface text, in the order in which they are read and applied.
 extern const std::array<InterfaceTextDefinition, InterfaceTextCount> InterfaceTextDefinitions;
 
-// One value for every key.
+// One value for every interface text, in the order of InterfaceTextDefinitions.
 class InterfaceTexts
 {
 public:
     // The built-in texts.
     InterfaceTexts();
 
-    const QString &operator[](InterfaceText key) const { return m_texts[static_cast<int>(key)]; }
-    QString &operator[](InterfaceText key) { return m_texts[static_cast<int>(key)]; }
+    const QString &operator[](int index) const { return m_texts[static_cast<size_t>(index)]; }
+    QString &operator[](int index) { return m_texts[static_cast<size_t>(index)]; }
+    // The text of a key of the table; empty for any other key.
+    const QString &operator[](QLatin1StringView key) const;
 
 private:
     std::array<QString, InterfaceTextCount> m_texts;

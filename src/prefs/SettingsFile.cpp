@@ -1,12 +1,11 @@
 #include "SettingsFile.h"
 
-#include "Application.h"
 #include "ControlLook.h"
 #include "FontText.h"
 #include "IniFile.h"
+#include "ProgramFolders.h"
 #include "StrictInt.h"
 #include "StringGrid.h"
-#include "Unit2.h"
 
 #include <QScopeGuard>
 
@@ -24,38 +23,12 @@ const QString GridColorKey = u"String_grid_color_2"_s;
 const QString FormColorKey = u"Form_color"_s;
 const QString LanguageKey = u"name"_s;
 
-const QString DefaultGridFont = u"-16777208|-13|Lucida Sans Unicode|0|96|10|nnnn"_s;
-const QString DefaultFormFont = u"-16777208|-11|Tahoma|0|96|8|nnnn"_s;
-constexpr ColorValue DefaultFixedColor = ColorValue::system(SystemColor::BtnShadow);
-constexpr ColorValue DefaultGridColor = ColorValue::system(SystemColor::Window);
-constexpr ColorValue DefaultFormColor = ColorValue::system(SystemColor::BtnFace);
-const QString DefaultLanguage = u"default"_s;
-
-QString settingsPath()
+void readFont(const IniFile &ini, const QString &key, QStringView defaultText, QWidget &control)
 {
-    return Application::instance()->programDirectory() + u"SETTINGS.ini"_s;
-}
-
-FontValue fontOf(const QString &text)
-{
-    FontValue font;
-    TextToFont(text, font);
-    return font;
-}
-
-// A control that was never given a font still shows its design font, which is
-// the key's default.
-FontValue currentFont(const QWidget &control, const QString &defaultText)
-{
-    return controlFont(control).value_or(fontOf(defaultText));
-}
-
-void readFont(const IniFile &ini, const QString &key, const QString &defaultText, QWidget &control)
-{
-    FontValue font = currentFont(control, defaultText);
+    FontValue font = ShownFont(control, defaultText);
     // The fields read before a bad one stay applied.
     const auto apply = qScopeGuard([&] { setControlFont(control, font); });
-    TextToFont(ini.readString(FontsSection, key, defaultText), font);
+    TextToFont(ini.readString(FontsSection, key, defaultText.toString()), font);
 }
 
 ColorValue readColor(const IniFile &ini, const QString &key, ColorValue defaultColor)
@@ -64,45 +37,44 @@ ColorValue readColor(const IniFile &ini, const QString &key, ColorValue defaultC
     return value ? ColorValue(*value) : defaultColor;
 }
 
-QString colorText(std::optional<ColorValue> color, ColorValue defaultColor)
+QString colorText(ColorValue color)
 {
-    return QString::number(color.value_or(defaultColor).value());
+    return QString::number(color.value());
 }
 
 } // namespace
 
 void SettingsFile::read(const SettingsTargets &targets)
 {
-    const IniFile ini(settingsPath());
+    const IniFile ini(SettingsFilePath());
     m_keepStored = {Setting::GridFont,  Setting::FormFont,  Setting::FixedColor,
                     Setting::GridColor, Setting::FormColor, Setting::InterfaceLanguage};
-    readFont(ini, GridFontKey, DefaultGridFont, targets.grid);
+    readFont(ini, GridFontKey, DefaultGridFontText, targets.grid);
     m_keepStored.erase(Setting::GridFont);
-    readFont(ini, FormFontKey, DefaultFormFont, targets.form);
+    readFont(ini, FormFontKey, DefaultFormFontText, targets.form);
     m_keepStored.erase(Setting::FormFont);
     setFixedColor(targets.grid, readColor(ini, FixedColorKey, DefaultFixedColor));
     setControlColor(targets.grid, readColor(ini, GridColorKey, DefaultGridColor));
     setControlColor(targets.form, readColor(ini, FormColorKey, DefaultFormColor));
-    targets.interfaceLanguageName = ini.readString(LanguageSection, LanguageKey, DefaultLanguage);
+    targets.interfaceLanguageName =
+        ini.readString(LanguageSection, LanguageKey, DefaultInterfaceLanguage.toString());
     // Only a font text can stop the reading; everything after the fonts is read.
     m_keepStored.clear();
 }
 
-void SettingsFile::write(const SettingsTargets &targets)
+void SettingsFile::write(const SettingsValues &values)
 {
-    IniFile ini(settingsPath());
+    IniFile ini(SettingsFileToWrite());
     const auto store = [&](Setting setting, const QString &section, const QString &key, const QString &value) {
         if (!m_keepStored.contains(setting))
             ini.writeString(section, key, value);
     };
-    store(Setting::GridFont, FontsSection, GridFontKey, FontToText(currentFont(targets.grid, DefaultGridFont)));
-    store(Setting::FormFont, FontsSection, FormFontKey, FontToText(currentFont(targets.form, DefaultFormFont)));
-    store(Setting::FixedColor, ColorsSection, FixedColorKey, colorText(fixedColor(targets.grid), DefaultFixedColor));
-    store(Setting::GridColor, ColorsSection, GridColorKey, colorText(controlColor(targets.grid), DefaultGridColor));
-    store(Setting::FormColor, ColorsSection, FormColorKey, colorText(controlColor(targets.form), DefaultFormColor));
-    // Without the dialog the name read at start is stored again.
-    store(Setting::InterfaceLanguage, LanguageSection, LanguageKey,
-          targets.dialog ? targets.dialog->cbb1->currentText() : targets.interfaceLanguageName);
+    store(Setting::GridFont, FontsSection, GridFontKey, FontToText(values.gridFont));
+    store(Setting::FormFont, FontsSection, FormFontKey, FontToText(values.formFont));
+    store(Setting::FixedColor, ColorsSection, FixedColorKey, colorText(values.fixedColor));
+    store(Setting::GridColor, ColorsSection, GridColorKey, colorText(values.gridColor));
+    store(Setting::FormColor, ColorsSection, FormColorKey, colorText(values.formColor));
+    store(Setting::InterfaceLanguage, LanguageSection, LanguageKey, values.interfaceLanguageName);
 }
 
 void SettingsFile::setByUser(Setting setting)

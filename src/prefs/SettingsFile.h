@@ -4,8 +4,9 @@
 
 #include <set>
 
-// SETTINGS.ini in the program directory: the grid's and the main window's fonts and
-// colours and the interface language name.
+// SETTINGS.ini, in the program directory or, for an installed copy, in the user's
+// configuration folder (see ProgramFolders.h): the grid's and the main window's fonts
+// and colours and the interface language name.
 class SettingsFile : public SettingsStore
 {
 public:
@@ -17,7 +18,7 @@ public:
     // A value that the reading did not get through, the one that stopped it included,
     // keeps its stored text until the user sets it: the controls show only defaults
     // in its place.
-    void write(const SettingsTargets &targets) override;
+    void write(const SettingsValues &values) override;
     void setByUser(Setting setting) override;
 
 private:

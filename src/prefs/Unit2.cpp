@@ -1,6 +1,5 @@
 #include "Unit2.h"
 
-#include "Application.h"
 #include "ControlLook.h"
 #include "FontDialog.h"
 #include "ScreenPlacement.h"
@@ -44,10 +43,11 @@ FontDialog *fontDialog(const QString &name, ColorValue color, QWidget *owner)
 
 } // namespace
 
-TForm2::TForm2(QWidget *parent)
+TForm2::TForm2(SettingsDialogHost &host, QWidget *parent)
     : QDialog(parent),
       dlgFont1(fontDialog(QStringLiteral("Lucida Sans Unicode"), ColorValue(0), this)),
-      dlgFont2(fontDialog(QStringLiteral("Tahoma"), ColorValue::system(SystemColor::WindowText), this))
+      dlgFont2(fontDialog(QStringLiteral("Tahoma"), ColorValue::system(SystemColor::WindowText), this)),
+      m_host(host)
 {
     setupUi(this);
     setFixedSize(size());
@@ -75,7 +75,7 @@ TForm2::TForm2(QWidget *parent)
     connect(dlgFont2, &FontDialog::applied, this, &TForm2::dlgFont2Apply);
     connect(cbb1, &QComboBox::activated, this, &TForm2::cbb1Select);
     connect(cbb1->lineEdit(), &QLineEdit::textEdited, this,
-            [] { host().settingsStore().setByUser(Setting::InterfaceLanguage); });
+            [this] { m_host.settingsStore().setByUser(Setting::InterfaceLanguage); });
     // Completing a typed name selects it, but only once the completion has put its
     // text in place: selecting at once would undo the completed part.
     connect(cbb1->completer(), qOverload<const QString &>(&QCompleter::highlighted), this,
@@ -84,10 +84,6 @@ TForm2::TForm2(QWidget *parent)
             });
 }
 
-SettingsDialogHost &TForm2::host()
-{
-    return *dynamic_cast<SettingsDialogHost *>(Application::instance()->mainWindow());
-}
 
 void TForm2::selectCompletedName(const QString &name)
 {
@@ -109,21 +105,21 @@ void TForm2::selectCompletedName(const QString &name)
 
 void TForm2::clrbx1Change()
 {
-    setFixedColor(host().settingsTargets().grid, clrbx1->selected());
-    host().settingsStore().setByUser(Setting::FixedColor);
+    setFixedColor(m_host.settingsTargets().grid, clrbx1->selected());
+    m_host.settingsStore().setByUser(Setting::FixedColor);
 }
 
 void TForm2::clrbx2Change()
 {
-    setControlColor(host().settingsTargets().grid, clrbx2->selected());
-    host().settingsStore().setByUser(Setting::GridColor);
+    setControlColor(m_host.settingsTargets().grid, clrbx2->selected());
+    m_host.settingsStore().setByUser(Setting::GridColor);
 }
 
 void TForm2::clrbx3Change()
 {
-    setControlColor(host().settingsTargets().form, clrbx3->selected());
+    setControlColor(m_host.settingsTargets().form, clrbx3->selected());
     setControlColor(*this, clrbx3->selected());
-    host().settingsStore().setByUser(Setting::FormColor);
+    m_host.settingsStore().setByUser(Setting::FormColor);
 }
 
 // Confirming a font with OK applies it as Apply does.
@@ -135,8 +131,8 @@ void TForm2::btn1Click()
 
 void TForm2::dlgFont1Apply()
 {
-    setControlFont(host().settingsTargets().grid, dlgFont1->font());
-    host().settingsStore().setByUser(Setting::GridFont);
+    setControlFont(m_host.settingsTargets().grid, dlgFont1->font());
+    m_host.settingsStore().setByUser(Setting::GridFont);
 }
 
 void TForm2::btn3Click()
@@ -147,27 +143,26 @@ void TForm2::btn3Click()
 
 void TForm2::dlgFont2Apply()
 {
-    setControlFont(host().settingsTargets().form, dlgFont2->font());
+    setControlFont(m_host.settingsTargets().form, dlgFont2->font());
     setControlFont(*this, dlgFont2->font());
-    host().settingsStore().setByUser(Setting::FormFont);
+    m_host.settingsStore().setByUser(Setting::FormFont);
 }
 
 void TForm2::cbb1Select()
 {
-    host().settingsStore().setByUser(Setting::InterfaceLanguage);
-    host().interfaceTextsTimer().start();
+    m_host.settingsStore().setByUser(Setting::InterfaceLanguage);
+    m_host.interfaceTextsTimer().start();
 }
 
 void TForm2::btn2Click()
 {
-    SettingsDialogHost &window = host();
-    window.settingsStore().write(window.settingsTargets());
+    m_host.settingsStore().write(CurrentSettings(m_host.settingsTargets()));
     close();
 }
 
 void TForm2::FormShow()
 {
-    setWindowTitle(host().settingsButton().text());
+    setWindowTitle(m_host.settingsButton().text());
 }
 
 void TForm2::showEvent(QShowEvent *event)

@@ -15,7 +15,8 @@ class TForm2 : public QDialog, public Ui::TForm2
     Q_OBJECT
 
 public:
-    explicit TForm2(QWidget *parent = nullptr);
+    // `host` is the main window, on which the dialog acts; it outlives the dialog.
+    explicit TForm2(SettingsDialogHost &host, QWidget *parent = nullptr);
 
     FontDialog *dlgFont1;
     FontDialog *dlgFont2;
@@ -36,9 +37,9 @@ protected:
     void showEvent(QShowEvent *event) override;
 
 private:
-    // The application's main window.
-    static SettingsDialogHost &host();
     void selectCompletedName(const QString &name);
+
+    SettingsDialogHost &m_host;
 };
 
 // The one settings dialog of the program; null until the entry has created it.

@@ -13,7 +13,7 @@ void RecordingSettings::read(const SettingsTargets &targets)
         onRead(targets);
 }
 
-void RecordingSettings::write(const SettingsTargets &)
+void RecordingSettings::write(const SettingsValues &)
 {
     events.append(u"write"_s);
     if (failWrites)
@@ -33,28 +33,19 @@ MainWindowFixture::MainWindowFixture()
 
 MainWindowFixture::~MainWindowFixture()
 {
-    destroyWindows();
+    m_windows.reset();
     Application &application = *Application::instance();
     application.setPrompts(nullptr);
     application.setProgramDirectory(QString());
 }
 
-void MainWindowFixture::destroyWindows()
-{
-    Form2 = nullptr;
-    form2.reset();
-    Application::instance()->setMainWindow(nullptr);
-    form1.reset();
-}
-
 void MainWindowFixture::create()
 {
-    destroyWindows();
+    m_windows.reset();
     ResetModuleState();
-    form1 = std::make_unique<TForm1>(settings);
-    Application::instance()->setMainWindow(form1.get());
-    form2 = std::make_unique<TForm2>();
-    Form2 = form2.get();
+    m_windows = std::make_unique<ProgramWindows>(settings);
+    form1 = &m_windows->form1();
+    form2 = &m_windows->form2();
 }
 
 void MainWindowFixture::writeFile(const QString &name, const QByteArray &content)

@@ -1,9 +1,8 @@
 #pragma once
 
+#include "ProgramWindows.h"
 #include "ScriptedPrompts.h"
 #include "SettingsStore.h"
-#include "Unit1.h"
-#include "Unit2.h"
 
 #include <QByteArray>
 #include <QStringList>
@@ -18,7 +17,7 @@ class RecordingSettings : public SettingsStore
 {
 public:
     void read(const SettingsTargets &targets) override;
-    void write(const SettingsTargets &targets) override;
+    void write(const SettingsValues &values) override;
 
     QStringList events;
     std::function<void(const SettingsTargets &)> onRead;
@@ -43,9 +42,10 @@ public:
     QTemporaryDir directory;
     ScriptedPrompts prompts;
     RecordingSettings settings;
-    std::unique_ptr<TForm1> form1;
-    std::unique_ptr<TForm2> form2;
+    // Both null until create().
+    TForm1 *form1 = nullptr;
+    TForm2 *form2 = nullptr;
 
 private:
-    void destroyWindows();
+    std::unique_ptr<ProgramWindows> m_windows;
 };

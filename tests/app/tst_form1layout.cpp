@@ -30,7 +30,7 @@ private slots:
     void tabOrder();
 
 private:
-    QList<const QWidget *> bothWindows() const { return {m_fixture->form1.get(), m_fixture->form2.get()}; }
+    QList<const QWidget *> bothWindows() const { return {m_fixture->form1, m_fixture->form2}; }
 
     std::optional<MainWindowFixture> m_fixture;
 };

@@ -23,12 +23,6 @@ namespace {
 const QString Caption = u"KORVEX v1.0 - mobile language pack editor"_s;
 const QString DesignLanguageText = u"Select application language"_s;
 
-QList<QString *> messageTexts()
-{
-    return {&STR1, &STR2, &STR3, &STR4, &STR5, &STR6, &STR7, &STR8,
-            &STR9, &STR10, &STR11, &STR12, &STR13, &STR14, &STR15};
-}
-
 QStringList items(const QComboBox &box)
 {
     QStringList names;
@@ -105,7 +99,7 @@ void TestUnit1::startState()
     QCOMPARE(form.windowIconText(), u"KORVEX v1.0"_s);
     QCOMPARE(form.windowTitle(), u"KORVEX"_s);
     QVERIFY(!Modified);
-    for (const QString *text : messageTexts())
+    for (const QString *text : MessageTexts)
         QVERIFY(text->isEmpty());
     QCOMPARE(form.tmr1->interval(), 100);
     QCOMPARE(form.tmr2->interval(), 100);
@@ -187,32 +181,13 @@ void TestUnit1::textsReachTheirControls_data()
     QTest::addColumn<bool>("onDialog");
     QTest::addColumn<QString>("control");
     QTest::addColumn<QString>("key");
-
-    const auto row = [](bool onDialog, const char *control, const char *key) {
-        QTest::addRow("%s not on %s.%s", key, onDialog ? "Form2" : "Form1", control)
-            << onDialog << QString::fromLatin1(control) << QString::fromLatin1(key);
-    };
-    row(true, "grp3", "GRP7");
-    row(true, "grp2", "GRP6");
-    row(true, "grp1", "GRP5");
-    row(false, "grp3", "GRP3");
-    row(false, "grp2", "GRP2");
-    row(false, "grp1", "GRP1");
-    row(false, "btn1", "BTN1");
-    row(false, "btn2", "BTN2");
-    row(false, "btn3", "BTN3");
-    row(false, "btn5", "BTN5");
-    row(false, "btn6", "BTN6");
-    row(false, "btn7", "BTN7");
-    row(true, "btn1", "BTN8");
-    row(true, "btn2", "BTN9");
-    row(true, "btn3", "BTN10");
-    row(false, "tntlbl1", "LBL1");
-    row(false, "tntlbl2", "LBL2");
-    row(true, "lbl1", "LBL3");
-    row(true, "lbl2", "LBL4");
-    row(true, "lbl3", "LBL5");
-    row(true, "lbl4", "LBL6");
+    for (const InterfaceTextDefinition &text : InterfaceTextDefinitions) {
+        if (text.place == TextPlace::Message)
+            continue;
+        const bool onDialog = text.place == TextPlace::SettingsDialog;
+        QTest::addRow("%s not on %s.%s", text.key.data(), onDialog ? "Form2" : "Form1", text.control.data())
+            << onDialog << QString(text.control) << QString(text.key);
+    }
 }
 
 void TestUnit1::textsReachTheirControls()
@@ -229,16 +204,16 @@ void TestUnit1::textsReachTheirControls()
     Form2->cbb1->setCurrentText(u"every key.lng"_s);
     m_fixture->form1->tmr1Timer();
 
-    QWidget *window = onDialog ? static_cast<QWidget *>(Form2) : m_fixture->form1.get();
+    QWidget *window = onDialog ? static_cast<QWidget *>(Form2) : m_fixture->form1;
     const auto *button = window->findChild<QAbstractButton *>(control);
     const auto *group = window->findChild<QGroupBox *>(control);
     const auto *label = window->findChild<QLabel *>(control);
     const QString shown = button ? button->text() : group ? group->title() : label ? label->text() : QString();
-    QCOMPARE(shown, u"text of "_s + key);
+    // The line-break button's caption ends with the character it inserts.
+    QCOMPARE(shown, u"text of "_s + key + (key == u"BTN4" ? u" -> \r"_s : QString()));
 
-    const QList<QString *> texts = messageTexts();
-    for (int number = 1; number <= texts.size(); ++number)
-        QCOMPARE(*texts[number - 1], u"text of STR%1"_s.arg(number));
+    for (int number = 1; number <= int(MessageTexts.size()); ++number)
+        QCOMPARE(*MessageTexts[static_cast<size_t>(number - 1)], u"text of STR%1"_s.arg(number));
     QCOMPARE(m_fixture->form1->btn4->text(), u"text of BTN4 -> \r"_s);
     QCOMPARE(Form2->windowTitle(), u"text of BTN5"_s);
 }
@@ -502,7 +477,7 @@ void TestUnit1::failedSettingsReadingRunsOn()
 {
     bool dialogMissing = false;
     m_fixture->settings.onRead = [&dialogMissing](const SettingsTargets &targets) {
-        dialogMissing = targets.dialog == nullptr;
+        dialogMissing = targets.languageBox == nullptr;
         targets.interfaceLanguageName = u"deutsch.lng"_s;
         throw ConvertError(u"Lucida"_s);
     };

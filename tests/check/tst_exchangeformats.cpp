@@ -336,6 +336,24 @@ void TestExchangeFormats::readsWhatOtherToolsWrite_data()
         << QByteArray("#, fuzzy\nmsgid \"\"\nmsgstr \"Content-Type: text/plain; charset=UTF-8\\n\"\n\n"
                       "#: 2\nmsgid \"OK\"\nmsgstr \"Да\"\n\n#: 3\n#, fuzzy\nmsgid \"OK\"\nmsgstr \"Ладно\"\n")
         << QStringList{u"2"_s, u"3"_s} << QStringList{u"Да"_s, u"Ладно"_s} << 1;
+    QTest::newRow("PO entry of an empty reference without context, its item as location")
+        << ExchangeFormat::Po
+        << QByteArray("msgid \"\"\nmsgstr \"Language: ru\\n\"\n\n#: 5\nmsgid \"\"\nmsgstr \"Ещё\"\n\n"
+                      "#: 6\nmsgid \"OK\"\nmsgstr \"Да\"\n")
+        << QStringList{u"5"_s, u"6"_s} << QStringList{u"Ещё"_s, u"Да"_s} << -1;
+    QTest::newRow("XLIFF whose units name their items by id alone")
+        << ExchangeFormat::Xliff
+        << QByteArray("<xliff version=\"1.2\"><file><body><trans-unit id=\"4\"><source>OK</source>"
+                      "<target>Да</target></trans-unit><trans-unit id=\"ok-button\"><source>OK</source>"
+                      "<target>Ладно</target></trans-unit></body></file></xliff>")
+        << QStringList{u"4"_s, QString()} << QStringList{u"Да"_s, u"Ладно"_s} << -1;
+    QTest::newRow("XLIFF made from a PO, whose ids count its units")
+        << ExchangeFormat::Xliff
+        << QByteArray("<xliff version=\"1.1\"><file original=\"ru.po\"><body>"
+                      "<trans-unit id=\"1\" restype=\"x-gettext-domain-header\"><source>Language: ru</source>"
+                      "</trans-unit><trans-unit id=\"2\"><source>OK</source><target>Да</target></trans-unit>"
+                      "</body></file></xliff>")
+        << QStringList{QString()} << QStringList{u"Да"_s} << -1;
     QTest::newRow("XLIFF 1.1 in groups, items as po-reference (po2xliff)")
         << ExchangeFormat::Xliff
         << QByteArray(R"(<?xml version="1.0" encoding="UTF-8"?>
@@ -412,6 +430,10 @@ void TestExchangeFormats::damagedFileNamesTheLine_data()
                                      << u"f.po:2: plural forms (msgid_plural), which a pack does not have"_s;
     QTest::newRow("PO escape that is not read") << ExchangeFormat::Po << QByteArray("msgid \"a\"\nmsgstr \"\\x41\"\n")
                                                 << u"f.po:2: the escape \\x, which is not read"_s;
+    QTest::newRow("PO with a second header")
+        << ExchangeFormat::Po
+        << QByteArray("msgid \"\"\nmsgstr \"Language: ru\\n\"\n\n#, fuzzy\nmsgid \"\"\nmsgstr \"Ещё\"\n")
+        << u"f.po:4: a second header entry (an empty msgid without msgctxt or an item)"_s;
     QTest::newRow("PO in another charset")
         << ExchangeFormat::Po
         << QByteArray("msgid \"\"\nmsgstr \"Content-Type: text/plain; charset=ISO-8859-1\\n\"\n\n"

@@ -1,7 +1,7 @@
 #!/usr/bin/python3
 """Reads what korvex-pack exports with readers that share nothing with it: Python's
-xml.etree and csv, polib, gettext's msgfmt --check and translate-toolkit (pocount,
-po2xliff, xliff2po). Each must see the texts and limits of the pack, which this script
+xml.etree and csv, polib, gettext's msgcat and msgfmt --check and translate-toolkit
+(pocount, po2xliff, xliff2po). Each must see the texts and limits of the pack, which this script
 decodes on its own; the files that the tools write must import back into the very
 language file that was exported.
 
@@ -111,6 +111,10 @@ AWKWARD = [
     (8, "OK", "Да"),
     (5, "", "Ещё"),
     (3, "abc", "абв"),
+    # Real packs have these; msgfmt refuses a translation that does not begin, or end,
+    # with a line break as its msgid does.
+    (16, "\nMore", "Ещё"),
+    (16, "Exit\n", "Выход"),
 ]
 
 
@@ -168,7 +172,34 @@ def check_po(path, slots, reference, texts):
         expect(entry.msgid == reference[item - 1] and entry.msgstr == texts[item - 1], where + ": texts")
         expect("max-length:%d" % room in entry.flags, where + ": max-length flag")
         expect(entry.comment == "room: %d UTF-16 code units" % room, where + ": room comment")
-    tool("msgfmt", "--check", "-o", os.devnull, path)
+    check_po_with_gettext(path, [item for item in range(1, len(slots) + 1)
+                                 if line_break_edges_differ(reference[item - 1], texts[item - 1])])
+
+
+def line_break_edges_differ(source, text):
+    return bool(source and text) and (source.startswith("\n") != text.startswith("\n")
+                                      or source.endswith("\n") != text.endswith("\n"))
+
+
+def check_po_with_gettext(path, edge_items):
+    """gettext's parser reads the whole file; msgfmt --check finds nothing wrong but
+    the translations whose line breaks at the edges differ from their msgid's."""
+    tool("msgcat", "-o", os.devnull, path)
+    run = subprocess.run(["msgfmt", "--check", "-o", os.devnull, path], capture_output=True, text=True)
+    if not edge_items:
+        expect(run.returncode == 0, "msgfmt --check %s exited %d: %s" % (path, run.returncode, run.stderr))
+        return
+    # msgfmt names the msgstr line; the msgctxt two lines above it names the item.
+    with open(path, encoding="utf-8") as f:
+        lines = f.read().split("\n")
+    item_at = {index + 1: int(lines[index - 2][9:-1]) for index in range(2, len(lines))
+               if lines[index].startswith("msgstr ") and lines[index - 2].startswith("msgctxt ")}
+    errors = [line for line in run.stderr.splitlines()
+              if ": warning: " not in line and not re.match(r"msgfmt: found \d+ fatal errors?$", line)]
+    edge_error = re.compile(r".*:(\d+): 'msgid' and 'msgstr' entries do not both (begin|end) with '\\n'$")
+    reported = [item_at.get(int(found.group(1)), 0) for found in map(edge_error.match, errors) if found]
+    expect(run.returncode == 1 and len(reported) == len(errors) and sorted(reported) == edge_items,
+           "msgfmt --check %s reports only the items %s: %s" % (path, edge_items, run.stderr))
 
 
 def translated(count_output):
@@ -202,7 +233,7 @@ def round_trips(pack, blank, slots):
 
     for name, path in exchange.items():
         target = os.path.join(out, "imported-%s.gz" % name)
-        korvex("import", pack, blank, path, "--output", target)
+        korvex("import", pack, blank, path, "--output", target, "--force")
         expect(content_of(target) == original, "%s imports back into the same language file" % name)
 
 

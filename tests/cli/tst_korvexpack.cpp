@@ -12,11 +12,27 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+#include <functional>
+#include <sys/resource.h>
+#include <sys/stat.h>
+
 using namespace Qt::StringLiterals;
 using testfiles::readFile;
 using testfiles::writeFile;
 
 namespace {
+
+#if defined(__SANITIZE_ADDRESS__)
+constexpr bool AddressSanitizer = true;
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+constexpr bool AddressSanitizer = true;
+#else
+constexpr bool AddressSanitizer = false;
+#endif
+#else
+constexpr bool AddressSanitizer = false;
+#endif
 
 struct Run
 {
@@ -25,9 +41,11 @@ struct Run
     QString err;
 };
 
-Run korvexPack(const QStringList &arguments)
+Run korvexPack(const QStringList &arguments, const std::function<void(QProcess &)> &setUp = {})
 {
     QProcess process;
+    if (setUp)
+        setUp(process);
     process.start(QStringLiteral(KORVEX_PACK_EXECUTABLE), arguments);
     if (!process.waitForFinished(60000) || process.exitStatus() != QProcess::NormalExit)
         qFatal("korvex-pack did not finish");
@@ -60,12 +78,21 @@ private slots:
     void wrongUsage();
     void fileThatCannotBeReadOrWritten_data();
     void fileThatCannotBeReadOrWritten();
+    void runningOutOfMemoryIsAFailure();
+    void resultsLostOnAFullOutput_data();
+    void resultsLostOnAFullOutput();
     void infoOfTheSamplePack();
+    void infoListsLanguagesInTheEditorsOrder();
     void checkPrintsOneFindingALine();
     void checkWithInfosAloneSucceeds();
     void checkAsJson();
     void exportAndImportGiveTheSameLanguageFile_data();
     void exportAndImportGiveTheSameLanguageFile();
+    void exportWritesThroughALink_data();
+    void exportWritesThroughALink();
+    void importRefusesAFileOfAnotherLanguage_data();
+    void importRefusesAFileOfAnotherLanguage();
+    void importKeepsWhatTheEditorSaved();
     void importRefusesAndWritesNothing();
     void importCutsWithCut();
     void importOfADamagedFileNamesTheLine();
@@ -184,6 +211,18 @@ void TestKorvexPack::fileThatCannotBeReadOrWritten_data()
         << u"korvex-pack check: PACK/ru.gz: it ends before the last slot of the pack's index"_s;
     QTest::newRow("exchange file missing") << QStringList{u"import"_s, u"PACK"_s, u"en"_s, u"DIR/none.po"_s}
                                            << u"korvex-pack import: Cannot open file \"DIR/none.po\". "_s;
+    QTest::newRow("index that is a FIFO")
+        << QStringList{u"info"_s, u"DIR/fifo"_s}
+        << u"korvex-pack info: Cannot open file \"DIR/fifo/HeaderInfo.bin\". Not a regular file\n"_s;
+    QTest::newRow("index that leads to a device")
+        << QStringList{u"info"_s, u"DIR/device"_s}
+        << u"korvex-pack info: Cannot open file \"DIR/device/HeaderInfo.bin\". Not a regular file\n"_s;
+    QTest::newRow("exchange file larger than any of the pack")
+        << QStringList{u"import"_s, u"PACK"_s, u"en"_s, u"DIR/huge.po"_s, u"--output"_s, u"DIR/en.gz"_s}
+        << u"korvex-pack import: Cannot open file \"DIR/huge.po\". It is larger than the 1903120 bytes"_s;
+    QTest::newRow("save directory that cannot be made")
+        << QStringList{u"import"_s, u"DIR/saved-is-a-file"_s, u"en"_s, u"DIR/en.csv"_s}
+        << u"korvex-pack import: Cannot create directory \"DIR/saved-is-a-file/SAVED_LANGUAGES\". File exists\n"_s;
     QTest::newRow("output in a folder that is not there")
         << QStringList{u"export"_s, u"PACK"_s, u"en"_s, u"--output"_s, u"DIR/none/en.csv"_s}
         << u"korvex-pack export: Cannot create file \"DIR/none/en.csv\". "_s;
@@ -199,6 +238,18 @@ void TestKorvexPack::fileThatCannotBeReadOrWritten()
     writeFile(file(u"two/HeaderInfo.bin"_s), fixtures::indexForSlots({4, 2}));
     writeFile(packFile(u"el.gz"_s), "PDKMLFS v1.0 is no zlib stream");
     writeFile(packFile(u"ru.gz"_s), fixtures::zlibCompress(fixtures::languageHeader() + "ab"));
+    QDir().mkpath(file(u"fifo"_s));
+    QCOMPARE(::mkfifo(QFile::encodeName(file(u"fifo/HeaderInfo.bin"_s)).constData(), 0600), 0);
+    QDir().mkpath(file(u"device"_s));
+    QVERIFY(QFile::link(u"/dev/zero"_s, file(u"device/HeaderInfo.bin"_s)));
+    QFile huge(file(u"huge.po"_s));
+    QVERIFY(huge.open(QIODevice::WriteOnly) && huge.resize(qint64(64) << 20));
+    huge.close();
+    QDir().mkpath(file(u"saved-is-a-file"_s));
+    writeFile(file(u"saved-is-a-file/HeaderInfo.bin"_s), fixtures::indexForSlots({4, 2, 0}));
+    writeFile(file(u"saved-is-a-file/en.gz"_s), languageFile({{4, u"a"_s}, {2, u"b"_s}, {0, QString()}}));
+    writeFile(file(u"saved-is-a-file/SAVED_LANGUAGES"_s), "a file where the directory should be");
+    writeFile(file(u"en.csv"_s), "item,text\n1,x\n");
     arguments.replaceInStrings(u"PACK"_s, m_pack);
     arguments.replaceInStrings(u"DIR"_s, m_dir->path());
     message.replace(u"PACK"_s, m_pack);
@@ -206,6 +257,53 @@ void TestKorvexPack::fileThatCannotBeReadOrWritten()
     const Run run = korvexPack(arguments);
     QCOMPARE(run.exitCode, 3);
     QVERIFY2(run.err.startsWith(message), qPrintable(run.err));
+}
+
+void TestKorvexPack::runningOutOfMemoryIsAFailure()
+{
+    if (AddressSanitizer)
+        QSKIP("AddressSanitizer reserves more address space than the limit leaves");
+    // The most strings an index may have, in slots of 0: their index (80 MB once read)
+    // fits the memory that the process is given, their texts' column alone (240 MB)
+    // does not.
+    const QString pack = file(u"many"_s);
+    QDir().mkpath(pack);
+    QFile index(pack + u"/HeaderInfo.bin"_s);
+    QVERIFY(index.open(QIODevice::WriteOnly));
+    index.write(QByteArray(24, '\0') + fixtures::le32(4 * 10'000'000));
+    QVERIFY(index.resize(36 + 4 * qint64(10'000'000)));
+    index.close();
+    writeFile(pack + u"/ru.gz"_s, QByteArray());
+    const Run run = korvexPack({u"check"_s, pack, u"ru"_s}, [](QProcess &process) {
+        process.setChildProcessModifier([] {
+            const rlimit limit{qint64(256) << 20, qint64(256) << 20};
+            ::setrlimit(RLIMIT_AS, &limit);
+        });
+    });
+    QCOMPARE(run.err, u"korvex-pack check: Out of memory\n"_s);
+    QCOMPARE(run.exitCode, 3);
+}
+
+void TestKorvexPack::resultsLostOnAFullOutput_data()
+{
+    QTest::addColumn<QStringList>("arguments");
+    QTest::newRow("info") << QStringList{u"info"_s, u"SMALL"_s};
+    QTest::newRow("check, one finding a line")
+        << QStringList{u"check"_s, u"SMALL"_s, u"ru"_s, u"--reference"_s, u"en"_s};
+    QTest::newRow("check as JSON") << QStringList{u"check"_s, u"SMALL"_s, u"ru"_s, u"--format"_s, u"json"_s};
+    QTest::newRow("help") << QStringList{u"export"_s, u"--help"_s};
+}
+
+void TestKorvexPack::resultsLostOnAFullOutput()
+{
+    QFETCH(QStringList, arguments);
+    arguments.replaceInStrings(u"SMALL"_s, m_small);
+    const Run run =
+        korvexPack(arguments, [](QProcess &process) { process.setStandardOutputFile(u"/dev/full"_s); });
+    QVERIFY2(run.err.endsWith(u"korvex-pack: the results cannot be written to standard output: "_s
+                              u"No space left on device\n"_s),
+             qPrintable(run.err));
+    QCOMPARE(run.exitCode, 3);
 }
 
 void TestKorvexPack::infoOfTheSamplePack()
@@ -221,6 +319,21 @@ void TestKorvexPack::infoOfTheSamplePack()
                       u"en: 300 filled, 0 empty, 3118 units used, 1885 free\n"
                       u"ru: 300 filled, 0 empty, 3665 units used, 1338 free\n"_s);
     QCOMPARE(run.err, QString());
+}
+
+void TestKorvexPack::infoListsLanguagesInTheEditorsOrder()
+{
+    // By the names in capitals, so "_" comes after the letters and "B" before "en".
+    for (const QString &name : {u"_x.gz"_s, u"B.gz"_s})
+        QVERIFY(QFile::copy(m_small + u"/en.gz"_s, m_small + u'/' + name));
+    const Run run = korvexPack({u"info"_s, m_small});
+    QCOMPARE(run.exitCode, 0);
+    QStringList languages;
+    for (const QString &line : run.out.split(u'\n')) {
+        if (line.endsWith(u" free"_s))
+            languages.append(line.section(u':', 0, 0));
+    }
+    QCOMPARE(languages, (QStringList{u"B"_s, u"en"_s, u"ru"_s, u"_x"_s}));
 }
 
 void TestKorvexPack::checkPrintsOneFindingALine()
@@ -284,11 +397,103 @@ void TestKorvexPack::exportAndImportGiveTheSameLanguageFile()
     QCOMPARE(exported.exitCode, 0);
     QCOMPARE(exported.err, QString());
 
-    const Run imported = korvexPack(QStringList{u"import"_s, m_pack, u"ru"_s, file(exchange)} + options);
+    // Every Greek text of the sample differs from the Russian one: a reader that lost
+    // a row would leave its Greek text behind.
+    const Run imported =
+        korvexPack(QStringList{u"import"_s, m_pack, u"el"_s, file(exchange), u"--force"_s} + options);
+    QCOMPARE(imported.err, QString());
     QCOMPARE(imported.exitCode, 0);
-    const QString saved = m_pack + u"/SAVED_LANGUAGES/ru.gz"_s;
-    QCOMPARE(imported.out, QDir::toNativeSeparators(saved) + u": 0 texts changed\n"_s);
+    const QString saved = m_pack + u"/SAVED_LANGUAGES/el.gz"_s;
+    QCOMPARE(imported.out, QDir::toNativeSeparators(saved) + u": 300 texts changed\n"_s);
     QCOMPARE(fixtures::zlibInflate(readFile(saved)), fixtures::zlibInflate(readFile(packFile(u"ru.gz"_s))));
+}
+
+void TestKorvexPack::exportWritesThroughALink_data()
+{
+    QTest::addColumn<QString>("linkTarget");
+    QTest::addColumn<bool>("targetThere");
+    QTest::newRow("link to a file") << u"checkout/ru.po"_s << true;
+    QTest::newRow("link to a file not yet there") << u"checkout/ru.po"_s << false;
+    QTest::newRow("link to a link") << u"ru-link.po"_s << true;
+}
+
+void TestKorvexPack::exportWritesThroughALink()
+{
+    QFETCH(QString, linkTarget);
+    QFETCH(bool, targetThere);
+    QDir().mkpath(file(u"checkout"_s));
+    if (targetThere)
+        writeFile(file(u"checkout/ru.po"_s), "an older export");
+    QVERIFY(QFile::link(file(u"checkout/ru.po"_s), file(u"ru-link.po"_s)));
+    const QString output = file(u"output.po"_s);
+    QVERIFY(QFile::link(file(linkTarget), output));
+
+    const Run run = korvexPack({u"export"_s, m_small, u"ru"_s, u"--output"_s, output});
+    QCOMPARE(run.err, QString());
+    QCOMPARE(run.exitCode, 0);
+    QVERIFY(QFileInfo(output).isSymLink());
+    QVERIFY(readFile(file(u"checkout/ru.po"_s)).contains("msgstr \"a %s\""));
+}
+
+void TestKorvexPack::importRefusesAFileOfAnotherLanguage_data()
+{
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QByteArray>("content");
+    QTest::addColumn<QString>("reason");
+    QTest::newRow("PO whose Language is another")
+        << u"el.po"_s
+        << QByteArray("msgid \"\"\nmsgstr \"Language: el\\n\"\n\nmsgctxt \"2\"\nmsgid \"OK\"\nmsgstr \"Ja\"\n")
+        << u"the file was made for the language \"el\", not \"ru\""_s;
+    QTest::newRow("XLIFF whose target language is another")
+        << u"el.xlf"_s
+        << QByteArray("<xliff version=\"1.2\"><file original=\"el.gz\" target-language=\"el\"><body>"
+                      "<trans-unit id=\"2\"><source>OK</source><target>Ja</target></trans-unit></body></file></xliff>")
+        << u"the file was made for the language \"el\", not \"ru\""_s;
+    QTest::newRow("XLIFF made from another language file")
+        << u"el.xlf"_s
+        << QByteArray("<xliff version=\"1.2\"><file original=\"EL.GZ\"><body>"
+                      "<trans-unit id=\"2\"><source>OK</source><target>Ja</target></trans-unit></body></file></xliff>")
+        << u"the file was made from the language file \"EL.GZ\", not \"ru.gz\""_s;
+}
+
+void TestKorvexPack::importRefusesAFileOfAnotherLanguage()
+{
+    QFETCH(QString, name);
+    QFETCH(QByteArray, content);
+    QFETCH(QString, reason);
+    writeFile(file(name), content);
+    const QString target = file(u"ru.gz"_s);
+    const Run refused = korvexPack({u"import"_s, m_small, u"ru"_s, file(name), u"--output"_s, target});
+    QCOMPARE(refused.exitCode, 1);
+    QCOMPARE(refused.err, QDir::toNativeSeparators(file(name)) + u": "_s + reason
+                              + u"; nothing is written (--force imports it all the same)\n"_s);
+    QVERIFY(!QFileInfo::exists(target));
+
+    const Run forced = korvexPack({u"import"_s, m_small, u"ru"_s, file(name), u"--output"_s, target, u"--force"_s});
+    QCOMPARE(forced.exitCode, 0);
+    QCOMPARE(fixtures::zlibInflate(readFile(target)),
+             fixtures::languagePlain(fixtures::le16(u"a %s"_s) + fixtures::le16(u"Ja"_s)));
+}
+
+void TestKorvexPack::importKeepsWhatTheEditorSaved()
+{
+    writeFile(file(u"ru.csv"_s), "item,text\n2,Ja\n");
+    QDir().mkpath(m_small + u"/SAVED_LANGUAGES"_s);
+    const QString saved = m_small + u"/SAVED_LANGUAGES/ru.gz"_s;
+    writeFile(saved, "saved in the editor");
+    const Run refused = korvexPack({u"import"_s, m_small, u"ru"_s, file(u"ru.csv"_s)});
+    QCOMPARE(refused.exitCode, 2);
+    QVERIFY2(refused.err.startsWith(u"korvex-pack import: \""_s + QDir::toNativeSeparators(saved)
+                                    + u"\" is there already and may hold what the editor saved; give --output, "_s
+                                      u"or --force to replace it\n"_s),
+             qPrintable(refused.err));
+    QCOMPARE(readFile(saved), QByteArray("saved in the editor"));
+
+    const Run forced = korvexPack({u"import"_s, m_small, u"ru"_s, file(u"ru.csv"_s), u"--force"_s});
+    QCOMPARE(forced.exitCode, 0);
+    QCOMPARE(forced.out, QDir::toNativeSeparators(saved) + u": 1 texts changed\n"_s);
+    QCOMPARE(fixtures::zlibInflate(readFile(saved)),
+             fixtures::languagePlain(fixtures::le16(u"a %s"_s) + fixtures::le16(u"Ja"_s)));
 }
 
 void TestKorvexPack::importRefusesAndWritesNothing()

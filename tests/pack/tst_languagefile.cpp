@@ -71,6 +71,7 @@ private slots:
     void decodeStopsInflatingAtTheSlots();
     void encodeRefusesNonIntegerLength();
     void roundTripGeneratedTables();
+    void soundAndOddFilesDecodeAlike();
     void longTextIsCutOnSave();
     void loneSurrogatesInAFileStayByteExact();
     void onlyRegularFilesAreRead();
@@ -117,8 +118,10 @@ void TestLanguageFile::encodeGolden()
     QFETCH(QStringList, lengths);
     QFETCH(QStringList, texts);
     QFETCH(QByteArray, slotBytes);
-    const QByteArray plain = zlibInflate(EncodeLanguageFile(tableOf(lengths, texts), qint32(lengths.size())));
-    QCOMPARE(plain, languagePlain(slotBytes));
+    const QByteArray encoded = EncodeLanguageFile(tableOf(lengths, texts), qint32(lengths.size()));
+    // The header that zlib's default level writes: a 32 KiB window, level 6.
+    QCOMPARE(encoded.left(2), QByteArray("\x78\x9c"));
+    QCOMPARE(zlibInflate(encoded), languagePlain(slotBytes));
 }
 
 void TestLanguageFile::decode_data()
@@ -142,6 +145,9 @@ void TestLanguageFile::decode_data()
         << numbers({1}) << zlibCompress(languageHeader() + le16({u'k', u'x', u'y'})) << QStringList{QStringLiteral("k")};
     QTest::newRow("file cut inside its last compressed bytes")
         << numbers({2}) << file(le16({u'a', u'b'})).chopped(3) << QStringList{QStringLiteral("ab")};
+    QTest::newRow("content longer than the slots and the trailer")
+        << numbers({1}) << zlibCompress(languagePlain(le16({u'k'})) + QByteArray(70'000, 'z'))
+        << QStringList{QStringLiteral("k")};
     QTest::newRow("bytes after the zlib stream ignored")
         << numbers({1}) << file(le16({u'k'})) + QByteArray("garbage") << QStringList{QStringLiteral("k")};
     QTest::newRow("empty file with no positive slot")
@@ -183,6 +189,8 @@ void TestLanguageFile::decodeFailsAndChangesNoRow_data()
                                << error;
     QTest::newRow("uncompressed language file") << numbers({1}) << languagePlain(le16({u'a'})) << error;
     QTest::newRow("bad check value") << numbers({3, 3}) << badCheck << error;
+    QTest::newRow("stream that needs a preset dictionary")
+        << numbers({1}) << QByteArray("\x78\xbb\x00\x00\x00\x01\x03\x00", 8) << error;
     QTest::newRow("damage beats a bad slot length")
         << QStringList{QStringLiteral("x")} << languagePlain(le16({u'a'})) << error;
     QTest::newRow("empty slot length")
@@ -299,6 +307,30 @@ void TestLanguageFile::roundTripGeneratedTables()
         MemoryStringTable reopened = tableOf(lengths);
         DecodeLanguageFile(reopened, count, file);
         QCOMPARE(texts(reopened), expected);
+    }
+}
+
+// A sound file is inflated whole, one with more content than its slots piece by piece:
+// over megabytes of slots both give the same texts.
+void TestLanguageFile::soundAndOddFilesDecodeAlike()
+{
+    QRandomGenerator random(15);
+    QStringList lengths;
+    QStringList expected;
+    QByteArray slotBytes;
+    for (int k = 0; k < 40'000; ++k) {
+        const int length = int(random.bounded(1, 80));
+        lengths << QString::number(length);
+        QString text;
+        for (int used = int(random.bounded(length + 1)); text.size() < used;)
+            text += QChar(char16_t(random.bounded(0x20, 0xD7FF)));
+        expected << text;
+        slotBytes += le16(text) + QByteArray(2 * (length - text.size()), '\0');
+    }
+    for (const QByteArray &content : {languagePlain(slotBytes), languagePlain(slotBytes) + "more"}) {
+        MemoryStringTable table = tableOf(lengths);
+        DecodeLanguageFile(table, qint32(lengths.size()), zlibCompress(content));
+        QCOMPARE(texts(table), expected);
     }
 }
 

@@ -1,12 +1,18 @@
 // The sample pack in examples/ is written by a Python script of its own, so reading it
 // and writing it back checks the codec against a second, independent implementation.
+// The compressed bytes written back are our deflater's own; what must hold is that
+// every inflater reads the same content from them: zlib, Python's zlib and our
+// streaming reader.
 
 #include "IndexFile.h"
 #include "LanguageFile.h"
+#include "MemoryStream.h"
 #include "PackFixtures.h"
 #include "TestFiles.h"
+#include "UtilityPasZlib.h"
 
 #include <QFile>
+#include <QProcess>
 #include <QTest>
 
 using testfiles::readFile;
@@ -16,6 +22,27 @@ namespace {
 QString samplePath(const QString &name)
 {
     return QStringLiteral(KORVEX_SAMPLE_PACK "/") + name;
+}
+
+// The content of a complete zlib stream as Python's zlib inflates it; empty when
+// Python cannot be run.
+QByteArray pythonInflate(const QByteArray &compressed)
+{
+    QProcess python;
+    python.start(QStringLiteral("python3"),
+                 {QStringLiteral("-c"),
+                  QStringLiteral("import sys, zlib\n"
+                                 "d = zlib.decompressobj()\n"
+                                 "out = d.decompress(sys.stdin.buffer.read())\n"
+                                 "if not d.eof or d.unused_data:\n"
+                                 "    sys.exit(1)\n"
+                                 "sys.stdout.buffer.write(out)\n")});
+    if (!python.waitForStarted())
+        return {};
+    python.write(compressed);
+    python.closeWriteChannel();
+    python.waitForFinished();
+    return python.exitCode() == 0 ? python.readAllStandardOutput() : QByteArray("not a complete zlib stream");
 }
 
 } // namespace
@@ -57,7 +84,19 @@ void TestSamplePack::readsAndWritesBackTheSameContent()
     QCOMPARE(table.cell(2, row), text);
 
     const QByteArray original = fixtures::zlibInflate(readFile(samplePath(file)));
-    QCOMPARE(fixtures::zlibInflate(EncodeLanguageFile(table, index->itemCount)), original);
+    const QByteArray written = EncodeLanguageFile(table, index->itemCount);
+    QCOMPARE(fixtures::zlibInflate(written), original);
+
+    MemoryStream source(written);
+    MemoryStream streamed;
+    DecompressStream(source, streamed);
+    QCOMPARE(streamed.bytes(), original);
+    QCOMPARE(source.position(), written.size());
+
+    const QByteArray byPython = pythonInflate(written);
+    if (byPython.isEmpty())
+        QSKIP("python3 cannot be run here");
+    QCOMPARE(byPython, original);
 }
 
 QTEST_GUILESS_MAIN(TestSamplePack)

@@ -67,7 +67,7 @@ void TestApplication::escapingExceptionReachesHandler()
     Caught caught;
     Application::instance()->setOnException([&caught](QObject *sender, const std::exception &error) {
         caught.sender = sender;
-        caught.message = exceptionMessage(error);
+        caught.message = ExceptionMessage(error);
         ++caught.count;
     });
 
@@ -104,7 +104,7 @@ void TestApplication::foreignExceptionShowsItsText()
 {
     QString message;
     Application::instance()->setOnException(
-        [&message](QObject *, const std::exception &error) { message = exceptionMessage(error); });
+        [&message](QObject *, const std::exception &error) { message = ExceptionMessage(error); });
     QTimer::singleShot(0, [] { throw std::runtime_error("disk on fire"); });
     QTRY_COMPARE(message, u"disk on fire"_s);
 }

@@ -107,6 +107,7 @@ class TestStringGrid : public QObject
 private slots:
     void modelStaysConsistent();
     void replaceAllIsOneReset();
+    void layOutIsOneReset();
     void replaceCellsIsOneChange();
     void replaceCellsPastLastRowChangesNothing();
     void designState();
@@ -159,6 +160,28 @@ void TestStringGrid::replaceAllIsOneReset()
     QCOMPARE(model.data(model.index(1, 0)).toString(), u"1"_s);
     QCOMPARE(model.cell(3, 0), QString());
     QCOMPARE(model.cell(0, 4), QString());
+}
+
+void TestStringGrid::layOutIsOneReset()
+{
+    StringGridModel model;
+    QAbstractItemModelTester tester(&model, QAbstractItemModelTester::FailureReportingMode::QtTest);
+    QSignalSpy resets(&model, &QAbstractItemModel::modelReset);
+    QSignalSpy changes(&model, &QAbstractItemModel::dataChanged);
+    model.layOut({u" ITEM #"_s, u"max len"_s, u" STRING"_s}, {7, -2, 0});
+    QCOMPARE(resets.size(), 1);
+    QCOMPARE(changes.size(), 0);
+    QCOMPARE(model.rowCount(), 4);
+    QCOMPARE(model.headerData(1, Qt::Horizontal).toString(), u"max len"_s);
+    QCOMPARE(model.data(model.index(3, StringTable::ItemNumberColumn)).toString(), u"3"_s);
+    QCOMPARE(model.data(model.index(2, StringTable::SlotLengthColumn)).toString(), u"-2"_s);
+    QCOMPARE(model.data(model.index(1, StringTable::TextColumn)).toString(), QString());
+    QCOMPARE(model.cell(StringTable::SlotLengthColumn, 1), u"7"_s);
+
+    // A fixed cell that holds no number is shown as it is.
+    model.setCell(StringTable::SlotLengthColumn, 1, u"07"_s);
+    QCOMPARE(model.data(model.index(1, StringTable::SlotLengthColumn)).toString(), u"07"_s);
+    QCOMPARE(changes.size(), 1);
 }
 
 void TestStringGrid::replaceCellsIsOneChange()

@@ -32,43 +32,41 @@ void TestInterfaceTexts::keysInReadingOrder()
     for (const InterfaceTextDefinition &definition : InterfaceTextDefinitions)
         keys.append(definition.key);
     QCOMPARE(keys, expected);
-    QCOMPARE(InterfaceTextDefinitions[int(InterfaceText::BTN10)].key, "BTN10"_L1);
-    QCOMPARE(InterfaceTextDefinitions[int(InterfaceText::STR15)].key, "STR15"_L1);
 }
 
 void TestInterfaceTexts::missingFileGivesEveryDefault()
 {
     const InterfaceTexts texts = ReadInterfaceTexts(m_dir.filePath(u"Select application language"_s));
     const InterfaceTexts builtIn;
-    for (int key = 0; key < InterfaceTextCount; ++key)
-        QCOMPARE(texts[InterfaceText(key)], builtIn[InterfaceText(key)]);
-    QCOMPARE(texts[InterfaceText::BTN4], u"Insert \"new line\" symbol"_s);
-    QCOMPARE(texts[InterfaceText::STR4], u" ITEM #"_s);
-    QCOMPARE(texts[InterfaceText::STR9], u"Select language and click \"OPEN\"..."_s);
-    QCOMPARE(texts[InterfaceText::STR10], u"SAVED_LANGUAGES"_s);
-    QCOMPARE(texts[InterfaceText::LBL5], u"Install and use default phone fonts (from phone)"_s);
+    for (int index = 0; index < InterfaceTextCount; ++index)
+        QCOMPARE(texts[index], builtIn[index]);
+    QCOMPARE(texts["BTN4"_L1], u"Insert \"new line\" symbol"_s);
+    QCOMPARE(texts["STR4"_L1], u" ITEM #"_s);
+    QCOMPARE(texts["STR9"_L1], u"Select language and click \"OPEN\"..."_s);
+    QCOMPARE(texts["STR10"_L1], u"SAVED_LANGUAGES"_s);
+    QCOMPARE(texts["LBL5"_L1], u"Install and use default phone fonts (from phone)"_s);
 }
 
 void TestInterfaceTexts::fileReplacesOnlyItsKeys_data()
 {
     QTest::addColumn<QByteArray>("content");
-    QTest::addColumn<int>("key");
+    QTest::addColumn<QString>("key");
     QTest::addColumn<QString>("expected");
 
-    QTest::newRow("BTN2 alone not applied") << "[LANGUAGE]\nBTN2=OFFNEN\n"_ba << int(InterfaceText::BTN2)
+    QTest::newRow("BTN2 alone not applied") << "[LANGUAGE]\nBTN2=OFFNEN\n"_ba << u"BTN2"_s
                                             << u"OFFNEN"_s;
     QTest::newRow("save folder name not translated") << "[LANGUAGE]\nSTR10=GESPEICHERT\n"_ba
-                                                     << int(InterfaceText::STR10) << u"GESPEICHERT"_s;
-    QTest::newRow("empty save folder name defaulted") << "[LANGUAGE]\nSTR10=\n"_ba << int(InterfaceText::STR10)
+                                                     << u"STR10"_s << u"GESPEICHERT"_s;
+    QTest::newRow("empty save folder name defaulted") << "[LANGUAGE]\nSTR10=\n"_ba << u"STR10"_s
                                                       << QString();
-    QTest::newRow("keys outside section LANGUAGE read") << "[OTHER]\nBTN2=x\n"_ba << int(InterfaceText::BTN2)
+    QTest::newRow("keys outside section LANGUAGE read") << "[OTHER]\nBTN2=x\n"_ba << u"BTN2"_s
                                                         << u"OPEN"_s;
 }
 
 void TestInterfaceTexts::fileReplacesOnlyItsKeys()
 {
     QFETCH(QByteArray, content);
-    QFETCH(int, key);
+    QFETCH(QString, key);
     QFETCH(QString, expected);
 
     const QString path = m_dir.filePath(u"deutsch.lng"_s);
@@ -80,8 +78,8 @@ void TestInterfaceTexts::fileReplacesOnlyItsKeys()
     const InterfaceTexts texts = ReadInterfaceTexts(path);
     const InterfaceTexts builtIn;
     for (int other = 0; other < InterfaceTextCount; ++other) {
-        const QString want = other == key ? expected : builtIn[InterfaceText(other)];
-        QCOMPARE(texts[InterfaceText(other)], want);
+        const bool replaced = InterfaceTextDefinitions[static_cast<size_t>(other)].key == key;
+        QCOMPARE(texts[other], replaced ? expected : builtIn[other]);
     }
 }
 

@@ -6,8 +6,8 @@
 #include "SettingsFile.h"
 #include "StringGrid.h"
 #include "TestMain.h"
-#include "Unit2.h"
 
+#include <QComboBox>
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
@@ -31,17 +31,21 @@ QString fontText(const std::optional<FontValue> &font)
 } // namespace
 
 // The main window's part that the settings act on: a window with the grid in it,
-// the interface language name and the settings dialog.
+// the interface language name and the settings dialog's language box.
 struct Targets
 {
-    Targets() : grid(new StringGrid(&form)) {}
+    Targets() : grid(new StringGrid(&form))
+    {
+        languageBox.setEditable(true);
+        languageBox.setEditText(u"Select application language"_s); // the dialog's design text
+    }
 
-    SettingsTargets targets() { return {form, *grid, languageName, &dialog}; }
+    SettingsTargets targets() { return {form, *grid, languageName, &languageBox}; }
 
     QWidget form;
     StringGrid *grid;
     QString languageName = u"unread"_s;
-    TForm2 dialog;
+    QComboBox languageBox;
 };
 
 class TestSettingsFile : public QObject
@@ -215,7 +219,7 @@ void TestSettingsFile::unreadSettingsKeepTheirText()
     Targets t;
     SettingsFile settings;
     QVERIFY_THROWS_EXCEPTION(ConvertError, settings.read(t.targets()));
-    settings.write(t.targets());
+    settings.write(CurrentSettings(t.targets()));
     QCOMPARE(readFile(settingsPath()), stored);
 }
 
@@ -226,10 +230,10 @@ void TestSettingsFile::windowsLanguageNameKept()
     writeFile(settingsPath(), stored);
     Targets t;
     SettingsTargets targets = t.targets();
-    targets.dialog = nullptr;
+    targets.languageBox = nullptr;
     SettingsFile().read(targets);
     QCOMPARE(t.languageName, u"\u0440\u0443\u0441\u0441\u043A\u0438\u0439.lng"_s);
-    SettingsFile().write(targets);
+    SettingsFile().write(CurrentSettings(targets));
     QVERIFY(readFile(settingsPath()).startsWith(stored + "[Fonts]\r\n"));
 }
 
@@ -242,9 +246,9 @@ void TestSettingsFile::writtenFile()
     setControlFont(*t.grid, gridFont);
     setFixedColor(*t.grid, ColorValue(0xC0DCC0));
     setControlColor(t.form, ColorValue::system(SystemColor::Highlight));
-    t.dialog.cbb1->setEditText(u"english.lng"_s);
+    t.languageBox.setEditText(u"english.lng"_s);
 
-    SettingsFile().write(t.targets());
+    SettingsFile().write(CurrentSettings(t.targets()));
     QCOMPARE(readFile(settingsPath()), "[Fonts]\n"
                                       "String_grid=-16777208|-13|Lucida Sans Unicode|0|96|10|ynyn\n"
                                       "Form=-16777208|-11|Tahoma|0|96|8|nnnn\n"
@@ -268,7 +272,7 @@ void TestSettingsFile::writingKeepsOtherLines()
     Targets t;
     SettingsFile().read(t.targets());
     QCOMPARE(fontText(controlFont(t.form)), FormDefault);
-    SettingsFile().write(t.targets());
+    SettingsFile().write(CurrentSettings(t.targets()));
     QCOMPARE(readFile(settingsPath()), "; KORVEX\r\n"
                                       "[Colors]\r\n"
                                       "Form_color=255\r\n"
@@ -285,15 +289,14 @@ void TestSettingsFile::writingKeepsOtherLines()
 
 void TestSettingsFile::writingStopsAtFirstFailure()
 {
-    // Tests may run as root, whom no permission stops: a directory below a regular
-    // file cannot be written by anyone.
-    writeFile(m_dir->filePath(u"plain"_s), "x");
-    const QString directory = m_dir->filePath(u"plain/program"_s);
-    Application::instance()->setProgramDirectory(directory);
+    // Tests may run as root, whom no permission stops: a settings file that is a
+    // directory cannot be written by anyone.
+    const QString directory = m_dir->path();
+    QVERIFY(QDir(directory).mkdir(u"SETTINGS.ini"_s));
     Targets t;
     SettingsFile().read(t.targets());
     try {
-        SettingsFile().write(t.targets());
+        SettingsFile().write(CurrentSettings(t.targets()));
         QFAIL("the settings were written");
     } catch (const IniWriteError &error) {
         QCOMPARE(error.message(), u"Unable to write to "_s + QDir::toNativeSeparators(directory + u"/SETTINGS.ini"_s));
@@ -305,9 +308,9 @@ void TestSettingsFile::writtenWithoutDialog()
     writeFile(settingsPath(), "[APPLICATION_LANGUAGE]\nname=missing.lng\n");
     Targets t;
     SettingsTargets targets = t.targets();
-    targets.dialog = nullptr;
+    targets.languageBox = nullptr;
     SettingsFile().read(targets);
-    SettingsFile().write(targets);
+    SettingsFile().write(CurrentSettings(targets));
     QVERIFY(readFile(settingsPath()).startsWith("[APPLICATION_LANGUAGE]\nname=missing.lng\n[Fonts]\n"));
 }
 

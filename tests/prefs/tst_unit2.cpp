@@ -1,4 +1,5 @@
 #include "DesignChecks.h"
+#include "DialogHost.h"
 #include "Label.h"
 #include "TestMain.h"
 #include "Unit2.h"
@@ -50,7 +51,8 @@ void TestUnit2::controls()
     QFETCH(QRect, geometry);
     QFETCH(QString, text);
 
-    TForm2 form;
+    DialogHost host;
+    TForm2 form(host);
     const auto *control = form.findChild<QWidget *>(name);
     QVERIFY(control);
     QCOMPARE(control->parentWidget()->objectName(), parent);
@@ -65,7 +67,8 @@ void TestUnit2::controls()
 
 void TestUnit2::window()
 {
-    TForm2 form;
+    DialogHost host;
+    TForm2 form(host);
     QCOMPARE(form.size(), QSize(259, 264));
     QCOMPARE(form.minimumSize(), form.maximumSize());
     QCOMPARE(form.font().family(), u"MS Sans Serif"_s);
@@ -77,7 +80,8 @@ void TestUnit2::window()
 
 void TestUnit2::tabOrder()
 {
-    TForm2 form;
+    DialogHost host;
+    TForm2 form(host);
     QCOMPARE(tabChain(*form.btn2),
              (QStringList{u"clrbx1"_s, u"clrbx2"_s, u"clrbx3"_s, u"btn1"_s, u"btn3"_s, u"cbb1"_s}));
 }

@@ -1,14 +1,13 @@
-#include "TestFiles.h"
 #include "Application.h"
 #include "ColorBox.h"
 #include "ControlLook.h"
 #include "FontDialog.h"
+#include "ProgramWindows.h"
 #include "ScriptedPrompts.h"
 #include "SettingsFile.h"
 #include "StringGrid.h"
+#include "TestFiles.h"
 #include "TestMain.h"
-#include "Unit1.h"
-#include "Unit2.h"
 
 #include <QClipboard>
 #include <QDialogButtonBox>
@@ -76,7 +75,7 @@ public:
 
     ~Windows()
     {
-        destroy();
+        m_windows.reset();
         Application &application = *Application::instance();
         application.setPrompts(nullptr);
         application.setProgramDirectory(QString());
@@ -84,12 +83,11 @@ public:
 
     void create()
     {
-        destroy();
+        m_windows.reset();
         ResetModuleState();
-        form1 = std::make_unique<TForm1>(settings);
-        Application::instance()->setMainWindow(form1.get());
-        form2 = std::make_unique<TForm2>();
-        Form2 = form2.get();
+        m_windows = std::make_unique<ProgramWindows>(settings);
+        form1 = &m_windows->form1();
+        form2 = &m_windows->form2();
     }
 
     // The first stage of the start, and the interface texts it applies.
@@ -111,17 +109,11 @@ public:
     QTemporaryDir directory;
     ScriptedPrompts prompts;
     SettingsFile settings;
-    std::unique_ptr<TForm1> form1;
-    std::unique_ptr<TForm2> form2;
+    TForm1 *form1 = nullptr;
+    TForm2 *form2 = nullptr;
 
 private:
-    void destroy()
-    {
-        Form2 = nullptr;
-        form2.reset();
-        Application::instance()->setMainWindow(nullptr);
-        form1.reset();
-    }
+    std::unique_ptr<ProgramWindows> m_windows;
 };
 
 class TestSettingsDialog : public QObject
@@ -190,9 +182,8 @@ void TestSettingsDialog::writtenBeforeCancelledClose()
 void TestSettingsDialog::failedSaveClosesTheDialogWithTheProgram()
 {
     Windows windows;
-    writeFile(windows.directory.filePath(u"plain"_s), "x");
-    const QString programDirectory = windows.directory.filePath(u"plain/program"_s);
-    Application::instance()->setProgramDirectory(programDirectory);
+    const QString programDirectory = windows.directory.path();
+    QVERIFY(QDir(programDirectory).mkdir(u"SETTINGS.ini"_s));
     const QString failure =
         u"Application error: Unable to write to "_s + QDir::toNativeSeparators(programDirectory + u"/SETTINGS.ini"_s);
     windows.create();
