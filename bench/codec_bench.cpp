@@ -196,8 +196,7 @@ void reportFirstOpenRatios()
         for (const char *what : {"raw-inflate", "decode", "raw-deflate", "encode"})
             best.add(RunFresh({QString::fromLatin1(FreshOption), QString::fromLatin1(what), directory.path()}));
     }
-    std::printf("\nFirst open and save: each side in a fresh process, best of %d interleaved rounds:\n",
-                FreshRounds);
+    std::printf("\nFirst open and save: each side in a fresh process, best of %d interleaved rounds:\n", FreshRounds);
     std::printf("  raw zlib inflate (one call, fresh exact-size buffer) %8.1f ms\n", best["raw-inflate"]);
     std::printf("  decode                                               %8.1f ms\n", best["decode"]);
     std::printf("  raw zlib deflate (level 6, one call)                 %8.1f ms\n", best["raw-deflate"]);

@@ -136,8 +136,9 @@ void runWindow(int argc, char **argv, const QString &directory)
     check(form.lst1->count() > 0, "find the text of a row");
 
     ReportFigure("save", millisecondsOf([&] { form.btn3Click(); }));
-    check(!Modified && QFileInfo::exists(directory + QStringLiteral("/SAVED_LANGUAGES/")
-                                         + GeneratedPack::LanguageFileName.toString()),
+    check(!Modified
+              && QFileInfo::exists(directory + QStringLiteral("/SAVED_LANGUAGES/")
+                                   + GeneratedPack::LanguageFileName.toString()),
           "save the language");
 }
 

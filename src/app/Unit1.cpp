@@ -32,10 +32,9 @@ namespace {
 // The caption shown once the start is done, held scrambled with the decimal text of
 // the window's Tag so that it does not stand in the executable as plain text.
 constexpr char ScrambledCaption[] = {
-    '\x82', '\x82', '\x8B', '\x87', '\x77', '\x8C', '\x57', '\xA9', '\x6A', '\x5F', '\x62',
-    '\x54', '\x64', '\x53', '\xA6', '\xA0', '\x94', '\x9D', '\xA3', '\x98', '\x59', '\x9D',
-    '\x93', '\xA2', '\x9E', '\xA8', '\x9A', '\x98', '\x97', '\x54', '\xA7', '\x94', '\x9C',
-    '\x9C', '\x52', '\x99', '\x9B', '\x9C', '\xAD', '\xA0', '\xA4',
+    '\x82', '\x82', '\x8B', '\x87', '\x77', '\x8C', '\x57', '\xA9', '\x6A', '\x5F', '\x62', '\x54', '\x64', '\x53',
+    '\xA6', '\xA0', '\x94', '\x9D', '\xA3', '\x98', '\x59', '\x9D', '\x93', '\xA2', '\x9E', '\xA8', '\x9A', '\x98',
+    '\x97', '\x54', '\xA7', '\x94', '\x9C', '\x9C', '\x52', '\x99', '\x9B', '\x9C', '\xAD', '\xA0', '\xA4',
 };
 
 constexpr int TimerInterval = 100;

@@ -89,8 +89,8 @@ void TForm1::ShowCurrentHit()
     const int row = lst1->row(lst1->itemIndex());
     if (row >= tntstrngrd1->table().rowCount())
         throw GridError::indexOutOfRange();
-    const int column = tntstrngrd1->currentIndex().isValid() ? tntstrngrd1->currentIndex().column()
-                                                             : StringTable::TextColumn;
+    const int column =
+        tntstrngrd1->currentIndex().isValid() ? tntstrngrd1->currentIndex().column() : StringTable::TextColumn;
     const QModelIndex hit = tntstrngrd1->model()->index(row, column);
     tntstrngrd1->setCurrentIndex(hit);
     tntstrngrd1->scrollTo(hit);
@@ -105,6 +105,5 @@ void TForm1::tntstrngrd1DrawCell(QPainter &Canvas, int ACol, int ARow, const QRe
     Canvas.fillRect(Rect, CurrentHitColor);
     Canvas.setFont(tntstrngrd1->font());
     Canvas.setPen(tntstrngrd1->palette().color(QPalette::Text));
-    Canvas.drawText(Rect, Qt::AlignLeft | Qt::AlignTop | Qt::TextSingleLine,
-                    tntstrngrd1->table().cell(ACol, ARow));
+    Canvas.drawText(Rect, Qt::AlignLeft | Qt::AlignTop | Qt::TextSingleLine, tntstrngrd1->table().cell(ACol, ARow));
 }

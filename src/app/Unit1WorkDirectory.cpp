@@ -109,8 +109,7 @@ bool TForm1::SaveLanguage()
     // link, never its target.
     const QFileInfo existing(target);
     if ((existing.isFile() || existing.isSymLink())
-        && Application::instance()->prompts().messageBox(this, STR12, STR11, PromptIcon::Question,
-                                                         PromptButtons::YesNo)
+        && Application::instance()->prompts().messageBox(this, STR12, STR11, PromptIcon::Question, PromptButtons::YesNo)
                != PromptAnswer::Yes)
         return false;
     WriteEncodedLanguageFile(target, encoded);

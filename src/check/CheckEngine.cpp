@@ -102,7 +102,7 @@ private:
         if (!m_placeholders.agree(text, reference))
             add(item, FindingKind::PlaceholdersDiffer,
                 u"placeholders \"%1\" differ from the reference's \"%2\""_s.arg(Placeholders::list(text),
-                                                                              Placeholders::list(reference)));
+                                                                                Placeholders::list(reference)));
         const qsizetype breaks = lineBreakCount(text);
         const qsizetype referenceBreaks = lineBreakCount(reference);
         if (breaks != referenceBreaks)
@@ -112,8 +112,10 @@ private:
         const bool trailing = !sameTrailingEdge(text, reference);
         if (leading || trailing)
             add(item, FindingKind::EdgeWhitespace,
-                u"%1 spaces or line breaks differ from the reference"_s.arg(
-                    leading && trailing ? u"leading and trailing"_s : leading ? u"leading"_s : u"trailing"_s));
+                u"%1 spaces or line breaks differ from the reference"_s.arg(leading && trailing
+                                                                                ? u"leading and trailing"_s
+                                                                            : leading ? u"leading"_s
+                                                                                      : u"trailing"_s));
         if (text == reference && hasLetter(text)) {
             ++m_report.counts.sameAsReference;
             add(item, FindingKind::SameAsReference, u"same text as the reference, perhaps not translated"_s);

@@ -11,13 +11,13 @@
 // One string as the exchange files carry it. An empty text means "not translated".
 struct ExchangeRow
 {
-    QString item;                // the item number as the file gives it
-    QString source;              // the reference text, or the text itself without a reference
+    QString item;   // the item number as the file gives it
+    QString source; // the reference text, or the text itself without a reference
     QString text;
-    std::optional<qint32> slot;  // the exact slot length, where the file keeps one
-    std::optional<qint32> room;  // the limit the outside tools see, where the file gives one
-    qint64 line = 0;             // where the row starts in the file, from 1
-    bool fuzzy = false;          // a translation marked for review
+    std::optional<qint32> slot; // the exact slot length, where the file keeps one
+    std::optional<qint32> room; // the limit the outside tools see, where the file gives one
+    qint64 line = 0;            // where the row starts in the file, from 1
+    bool fuzzy = false;         // a translation marked for review
 };
 
 // A language of a pack in an exchange file.

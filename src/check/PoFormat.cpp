@@ -52,9 +52,12 @@ QByteArray SavePo(const ExchangeDocument &document)
                "# the Basic Multilingual Plane takes two.\n"
                "msgid \"\"\nmsgstr \"\"\n"_L1);
     const QString header[] = {
-        u"Project-Id-Version: "_s + document.original, u"Language: "_s + document.targetLanguage,
-        u"MIME-Version: 1.0"_s, u"Content-Type: text/plain; charset=UTF-8"_s,
-        u"Content-Transfer-Encoding: 8bit"_s, u"X-Source-Language: "_s + document.sourceLanguage,
+        u"Project-Id-Version: "_s + document.original,
+        u"Language: "_s + document.targetLanguage,
+        u"MIME-Version: 1.0"_s,
+        u"Content-Type: text/plain; charset=UTF-8"_s,
+        u"Content-Transfer-Encoding: 8bit"_s,
+        u"X-Source-Language: "_s + document.sourceLanguage,
     };
     for (const QString &field : header) {
         appendQuoted(out, QString(field + u'\n'));
@@ -118,10 +121,7 @@ private:
         std::optional<qint32> room;
     };
 
-    [[noreturn]] void fail(const QString &reason) const
-    {
-        throw ExchangeReadError(m_fileName, m_index + 1, reason);
-    }
+    [[noreturn]] void fail(const QString &reason) const { throw ExchangeReadError(m_fileName, m_index + 1, reason); }
 
     qint64 lineNumber() const { return m_index + 1; }
 

@@ -19,7 +19,7 @@ public:
 
     // Appends the text with each character for which `escape` gives a replacement
     // (ASCII only, or null for none) replaced by it.
-    template <typename Escape>
+    template<typename Escape>
     void appendEscaped(QStringView text, Escape escape)
     {
         qsizetype start = 0;

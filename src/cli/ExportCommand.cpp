@@ -53,8 +53,8 @@ int RunExport(const QStringList &arguments)
     const Pack pack = Pack::open(line.positional()[0]);
     const QString outputFile = fileLinkedTo(output);
     if (pack.holds(output) || pack.holds(outputFile))
-        throw UsageError{u"\"%1\" is a file of the pack itself; give another --output"_s.arg(
-            QDir::toNativeSeparators(output))};
+        throw UsageError{
+            u"\"%1\" is a file of the pack itself; give another --output"_s.arg(QDir::toNativeSeparators(output))};
     const QString file = pack.languageFile(line.positional()[1]);
     const auto table = pack.readLanguage(file);
     ExportNames names{LanguageName(file), {}, file};
@@ -69,8 +69,8 @@ int RunExport(const QStringList &arguments)
     SaveWholeFile(outputFile, SaveExchange(format, result.document));
     for (const qint32 item : result.leftOut)
         PrintMessage(u"%1: item %2: the text holds a lone surrogate or a control character, which UTF-8 "_s
-                     u"cannot carry; it goes out untranslated, so that an import keeps it"_s.arg(
-                         QDir::toNativeSeparators(output))
+                     u"cannot carry; it goes out untranslated, so that an import keeps it"_s
+                         .arg(QDir::toNativeSeparators(output))
                          .arg(item));
     return ExitDone;
 }

@@ -45,8 +45,8 @@ QByteArray loadExchangeFile(const QString &path, qint64 maxBytes)
         if (bytes.size() <= maxBytes)
             return bytes;
     }
-    throw FileOpenError(path, u"It is larger than the %1 bytes that an exchange file of this pack can take"_s.arg(
-                                  maxBytes));
+    throw FileOpenError(path,
+                        u"It is larger than the %1 bytes that an exchange file of this pack can take"_s.arg(maxBytes));
 }
 
 // Why the exchange file is not one of `file`, when it names another language or
@@ -96,8 +96,8 @@ int RunImport(const QStringList &arguments)
     const QString saveDirectory = pack.path(QString::fromUtf16(SavedLanguagesDirectory));
     const QString target = defaultTarget ? saveDirectory + u'/' + file : line.value(u"output"_s);
     if (pack.holds(target))
-        throw UsageError{u"\"%1\" is a file of the pack itself; give another --output"_s.arg(
-            QDir::toNativeSeparators(target))};
+        throw UsageError{
+            u"\"%1\" is a file of the pack itself; give another --output"_s.arg(QDir::toNativeSeparators(target))};
     const QFileInfo targetInfo(target);
     if (defaultTarget && !force && (targetInfo.exists() || targetInfo.isSymLink()))
         throw UsageError{u"\"%1\" is there already and may hold what the editor saved; give --output, "_s

@@ -29,8 +29,8 @@ int RunInfo(const QStringList &arguments)
     PrintResult(u"languages: %1"_s.arg(languages.size()));
     PrintResult(u"slot units: %1"_s.arg(units));
     PrintResult(u"longest slot: %1"_s.arg(*std::max_element(slotLengths.begin(), slotLengths.end())));
-    PrintResult(u"slots of 0 or less: %1"_s.arg(std::count_if(slotLengths.begin(), slotLengths.end(),
-                                                               [](qint32 length) { return length <= 0; })));
+    PrintResult(u"slots of 0 or less: %1"_s.arg(
+        std::count_if(slotLengths.begin(), slotLengths.end(), [](qint32 length) { return length <= 0; })));
 
     int status = ExitDone;
     for (const QString &file : languages) {

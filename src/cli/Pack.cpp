@@ -72,10 +72,8 @@ QString Pack::languageFile(const QString &language) const
     QStringList names;
     for (const QString &file : files)
         names.append(LanguageName(file));
-    throw RuntimeError(u"%1: the pack has no language \"%2\"; it has %3"_s.arg(QDir::toNativeSeparators(m_directory),
-                                                                               language,
-                                                                               names.isEmpty() ? u"none"_s
-                                                                                               : names.join(u", "_s)));
+    throw RuntimeError(u"%1: the pack has no language \"%2\"; it has %3"_s.arg(
+        QDir::toNativeSeparators(m_directory), language, names.isEmpty() ? u"none"_s : names.join(u", "_s)));
 }
 
 std::unique_ptr<MemoryStringTable> Pack::readLanguage(const QString &fileName) const

@@ -54,7 +54,9 @@ void OpenRegularFile(QFile &file, const QString &path)
     Descriptor fd(::open(QFile::encodeName(path).constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC));
     if (fd.get() < 0)
         throw FileOpenError(path, systemReason(errno));
-    struct stat status {};
+    struct stat status
+    {
+    };
     if (::fstat(fd.get(), &status) != 0)
         throw FileOpenError(path, systemReason(errno));
     if (S_ISDIR(status.st_mode))
@@ -89,7 +91,9 @@ QByteArray LoadWholeFile(const QString &path, qint64 maxBytes)
 void SaveWholeFile(const QString &path, const QByteArray &bytes)
 {
     const QByteArray target = QFile::encodeName(path);
-    struct stat existing {};
+    struct stat existing
+    {
+    };
     const bool exists = ::lstat(target.constData(), &existing) == 0;
     // Renaming over a directory fails only after everything has been written; say so first.
     if (exists && S_ISDIR(existing.st_mode))
@@ -104,8 +108,7 @@ void SaveWholeFile(const QString &path, const QByteArray &bytes)
     // Every write error is seen here, before the temporary file replaces anything:
     // the bytes are written without a buffer, then forced to the disk.
     const bool written = WriteAllBytes(fd.get(), bytes)
-                         && (!exists || !S_ISREG(existing.st_mode)
-                             || ::fchmod(fd.get(), existing.st_mode & 07777) == 0)
+                         && (!exists || !S_ISREG(existing.st_mode) || ::fchmod(fd.get(), existing.st_mode & 07777) == 0)
                          && ::fsync(fd.get()) == 0 && fd.close()
                          && ::rename(temporaryPath.constData(), target.constData()) == 0;
     if (!written) {

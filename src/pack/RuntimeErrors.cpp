@@ -4,8 +4,7 @@
 
 #include <new>
 
-RuntimeError::RuntimeError(QString message)
-    : m_message(std::move(message)), m_utf8(m_message.toUtf8())
+RuntimeError::RuntimeError(QString message) : m_message(std::move(message)), m_utf8(m_message.toUtf8())
 {
 }
 
@@ -14,9 +13,13 @@ InOutError InOutError::readBeyondEndOfFile()
     return InOutError(QStringLiteral("Read beyond end of file"));
 }
 
-StreamReadError::StreamReadError() : RuntimeError(QStringLiteral("Stream read error")) {}
+StreamReadError::StreamReadError() : RuntimeError(QStringLiteral("Stream read error"))
+{
+}
 
-DecompressionError::DecompressionError() : RuntimeError(QStringLiteral("Error")) {}
+DecompressionError::DecompressionError() : RuntimeError(QStringLiteral("Error"))
+{
+}
 
 FileOpenError::FileOpenError(const QString &path, const QString &reason)
     : RuntimeError(QStringLiteral("Cannot open file \"%1\". %2").arg(QDir::toNativeSeparators(path), reason))

@@ -42,7 +42,8 @@ std::optional<qint32> tryStrToInt(const QString &text)
         return std::nullopt;
 
     // Hexadecimal numbers may use all 32 bits ("$FFFFFFFF" is -1); decimal ones must fit in range.
-    const qint64 limit = base == 16 ? Q_INT64_C(0xFFFFFFFF) : (negative ? Q_INT64_C(2147483648) : Q_INT64_C(2147483647));
+    const qint64 limit =
+        base == 16 ? Q_INT64_C(0xFFFFFFFF) : (negative ? Q_INT64_C(2147483648) : Q_INT64_C(2147483647));
     qint64 value = 0;
     for (; i < n; ++i) {
         const int digit = digitValue(text[i], base);

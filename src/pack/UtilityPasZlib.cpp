@@ -74,10 +74,10 @@ DeflateStream::DeflateStream(MemoryStream &destination, CompressionLevel level, 
     // Room for the whole output first: once the compressor exists, nothing may throw
     // before this object is complete and its destructor can release it.
     // compressBound covers the whole output; only the part written is ever touched.
-    destination.reserve(destination.position()
-                        + static_cast<qsizetype>(compressBound(static_cast<uLong>(expectedSize))) + 64);
-    const int init = deflateInit2(&m_state->stream, zlibLevel(level), Z_DEFLATED, WindowBits, MemoryLevel,
-                                  Z_DEFAULT_STRATEGY);
+    destination.reserve(destination.position() + static_cast<qsizetype>(compressBound(static_cast<uLong>(expectedSize)))
+                        + 64);
+    const int init =
+        deflateInit2(&m_state->stream, zlibLevel(level), Z_DEFLATED, WindowBits, MemoryLevel, Z_DEFAULT_STRATEGY);
     if (init == Z_MEM_ERROR)
         throw std::bad_alloc();
     if (init != Z_OK)
@@ -107,8 +107,7 @@ void DeflateStream::deflateInput(const char *data, qsizetype length, int flush)
     int result = Z_OK;
     do {
         input.feed(stream);
-        const qsizetype room = std::max(m_destination.bytes().capacity() - m_destination.position(),
-                                        WorkingPieceSize);
+        const qsizetype room = std::max(m_destination.bytes().capacity() - m_destination.position(), WorkingPieceSize);
         stream.next_out = reinterpret_cast<Bytef *>(m_destination.prepareWrite(room));
         stream.avail_out = chunk(room);
         const uInt offered = stream.avail_out;

@@ -26,15 +26,14 @@ struct CompressorRelease
 
 bool InflateExactly(QByteArrayView compressed, char *out, qsizetype size)
 {
-    const std::unique_ptr<libdeflate_decompressor, DecompressorRelease> decompressor(
-        libdeflate_alloc_decompressor());
+    const std::unique_ptr<libdeflate_decompressor, DecompressorRelease> decompressor(libdeflate_alloc_decompressor());
     if (!decompressor)
         return false;
     size_t inputUsed = 0;
     size_t produced = 0;
-    const libdeflate_result result
-        = libdeflate_zlib_decompress_ex(decompressor.get(), compressed.data(), static_cast<size_t>(compressed.size()),
-                                        out, static_cast<size_t>(size), &inputUsed, &produced);
+    const libdeflate_result result =
+        libdeflate_zlib_decompress_ex(decompressor.get(), compressed.data(), static_cast<size_t>(compressed.size()),
+                                      out, static_cast<size_t>(size), &inputUsed, &produced);
     return result == LIBDEFLATE_SUCCESS && produced == static_cast<size_t>(size);
 }
 

@@ -6,8 +6,7 @@
 #include <QIcon>
 #include <QWidget>
 
-Application::Application(int &argc, char **argv)
-    : QApplication(argc, argv), m_title(applicationName())
+Application::Application(int &argc, char **argv) : QApplication(argc, argv), m_title(applicationName())
 {
     registerDesignFonts();
     // The icon lives in this static library, whose resources the linker would drop

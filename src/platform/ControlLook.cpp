@@ -11,7 +11,7 @@ constexpr char FontProperty[] = "korvexFont";
 constexpr char ColorProperty[] = "korvexColor";
 constexpr char FixedColorProperty[] = "korvexFixedColor";
 
-template <typename Value>
+template<typename Value>
 std::optional<Value> given(const QWidget &control, const char *property)
 {
     const QVariant value = control.property(property);

@@ -90,10 +90,7 @@ protected:
 
 private:
     // As the list's own search: keys closer together than this make one name.
-    bool typing() const
-    {
-        return m_lastKey.isValid() && m_lastKey.elapsed() <= QApplication::keyboardInputInterval();
-    }
+    bool typing() const { return m_lastKey.isValid() && m_lastKey.elapsed() <= QApplication::keyboardInputInterval(); }
 
     void restoreStyle()
     {
@@ -125,7 +122,9 @@ private:
 
 } // namespace
 
-FontDialog::FontDialog(const FontValue &font, QWidget *owner) : QObject(owner), m_font(font), m_owner(owner) {}
+FontDialog::FontDialog(const FontValue &font, QWidget *owner) : QObject(owner), m_font(font), m_owner(owner)
+{
+}
 
 bool FontDialog::execute()
 {

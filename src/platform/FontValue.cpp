@@ -57,8 +57,8 @@ QFont FontValue::toQFont() const
     QFont font;
     font.setFamily(m_name);
     if (m_height != 0)
-        font.setPixelSize(static_cast<int>(qMin<qint64>(qAbs(static_cast<qint64>(m_height)),
-                                                        std::numeric_limits<int>::max())));
+        font.setPixelSize(
+            static_cast<int>(qMin<qint64>(qAbs(static_cast<qint64>(m_height)), std::numeric_limits<int>::max())));
     font.setBold(m_style.testFlag(FontStyle::Bold));
     font.setItalic(m_style.testFlag(FontStyle::Italic));
     font.setUnderline(m_style.testFlag(FontStyle::Underline));

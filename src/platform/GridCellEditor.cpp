@@ -39,8 +39,7 @@ void GridCellEditor::keyPressEvent(QKeyEvent *event)
 void GridCellEditor::mouseReleaseEvent(QMouseEvent *event)
 {
     // The middle button pastes the selection of the X11 desktop.
-    if (event->button() == Qt::MiddleButton && QGuiApplication::clipboard()->supportsSelection()
-        && !isReadOnly()) {
+    if (event->button() == Qt::MiddleButton && QGuiApplication::clipboard()->supportsSelection() && !isReadOnly()) {
         deselect();
         setCursorPosition(cursorPositionAt(event->position().toPoint()));
         paste(QClipboard::Selection);

@@ -77,7 +77,9 @@ bool overwriteInPlace(const QString &path, QByteArrayView bytes)
     Descriptor fd(::open(QFile::encodeName(path).constData(), O_WRONLY | O_NONBLOCK | O_CLOEXEC));
     if (fd.get() < 0)
         return false;
-    struct stat status {};
+    struct stat status
+    {
+    };
     const bool written = ::fstat(fd.get(), &status) == 0 && S_ISREG(status.st_mode) && WriteAllBytes(fd.get(), bytes)
                          && ::ftruncate(fd.get(), static_cast<off_t>(bytes.size())) == 0;
     // Closing reports what the file system could only see late.

@@ -18,8 +18,8 @@ public:
     virtual ~Prompts() = default;
 
     // A modal message box. Without an owner it is centred on the screen.
-    virtual PromptAnswer messageBox(QWidget *owner, const QString &caption, const QString &text,
-                                    PromptIcon icon, PromptButtons buttons) = 0;
+    virtual PromptAnswer messageBox(QWidget *owner, const QString &caption, const QString &text, PromptIcon icon,
+                                    PromptButtons buttons) = 0;
 
     // Lets the user choose an existing directory; nothing when the browser is cancelled.
     virtual std::optional<QString> browseForFolder(QWidget *owner, const QString &title) = 0;

@@ -38,8 +38,8 @@ QMessageBox::StandardButtons toQt(PromptButtons buttons)
 
 } // namespace
 
-PromptAnswer QtPrompts::messageBox(QWidget *owner, const QString &caption, const QString &text,
-                                   PromptIcon icon, PromptButtons buttons)
+PromptAnswer QtPrompts::messageBox(QWidget *owner, const QString &caption, const QString &text, PromptIcon icon,
+                                   PromptButtons buttons)
 {
     QMessageBox box(toQt(icon), caption, text, toQt(buttons), owner);
     // Interface texts come from files that users write; none of them is markup.

@@ -6,7 +6,7 @@
 class QtPrompts : public Prompts
 {
 public:
-    PromptAnswer messageBox(QWidget *owner, const QString &caption, const QString &text,
-                            PromptIcon icon, PromptButtons buttons) override;
+    PromptAnswer messageBox(QWidget *owner, const QString &caption, const QString &text, PromptIcon icon,
+                            PromptButtons buttons) override;
     std::optional<QString> browseForFolder(QWidget *owner, const QString &title) override;
 };

@@ -19,8 +19,7 @@ constexpr int DesignColumnWidths[StringTable::ColumnCount] = {65, 65, 599};
 
 } // namespace
 
-StringGrid::StringGrid(QWidget *parent)
-    : QTableView(parent), m_fixedColor(systemColor(SystemColor::BtnShadow))
+StringGrid::StringGrid(QWidget *parent) : QTableView(parent), m_fixedColor(systemColor(SystemColor::BtnShadow))
 {
     m_model.replaceAll(2, {});
     auto *header = new GridHeaderRow(*this);
@@ -153,8 +152,8 @@ void StringGrid::afterReset()
     if (rows <= StringGridModel::FixedRowCount)
         return;
     setRowHidden(0, true);
-    setCurrentIndex(m_model.index(std::clamp(m_rowBeforeReset, StringGridModel::FixedRowCount, rows - 1),
-                                  StringTable::TextColumn));
+    setCurrentIndex(
+        m_model.index(std::clamp(m_rowBeforeReset, StringGridModel::FixedRowCount, rows - 1), StringTable::TextColumn));
 }
 
 void StringGrid::openEditor(const QModelIndex &index, bool focus)

@@ -26,10 +26,11 @@ constexpr qsizetype MaxEditedUnits = 64 * 1024;
 
 } // namespace
 
-StringGridDelegate::StringGridDelegate(StringGrid &grid) : QStyledItemDelegate(&grid), m_grid(grid) {}
+StringGridDelegate::StringGridDelegate(StringGrid &grid) : QStyledItemDelegate(&grid), m_grid(grid)
+{
+}
 
-QWidget *StringGridDelegate::createEditor(QWidget *parent, const QStyleOptionViewItem &,
-                                          const QModelIndex &index) const
+QWidget *StringGridDelegate::createEditor(QWidget *parent, const QStyleOptionViewItem &, const QModelIndex &index) const
 {
     auto *editor = new GridCellEditor(parent);
     const int column = index.column();
@@ -59,8 +60,7 @@ void StringGridDelegate::setModelData(QWidget *, QAbstractItemModel *, const QMo
     // Every change is in the table already.
 }
 
-void StringGridDelegate::paint(QPainter *painter, const QStyleOptionViewItem &option,
-                               const QModelIndex &index) const
+void StringGridDelegate::paint(QPainter *painter, const QStyleOptionViewItem &option, const QModelIndex &index) const
 {
     QStyledItemDelegate::paint(painter, option, index);
     emit m_grid.drawCell(*painter, index.column(), index.row(), option.rect);

@@ -1,7 +1,9 @@
 #include "StringGridModel.h"
 
 // A new grid has no rows until it is given some.
-StringGridModel::StringGridModel(QObject *parent) : QAbstractTableModel(parent), m_cells(0) {}
+StringGridModel::StringGridModel(QObject *parent) : QAbstractTableModel(parent), m_cells(0)
+{
+}
 
 const QString &StringGridModel::cell(int column, int row) const
 {

@@ -28,8 +28,7 @@ std::optional<char32_t> typedCharacter(const QKeyEvent &event)
         break;
     }
     const Qt::KeyboardModifiers modifiers = event.modifiers();
-    if ((modifiers & Qt::ControlModifier) && !(modifiers & Qt::AltModifier) && key >= Qt::Key_A
-        && key <= Qt::Key_Z)
+    if ((modifiers & Qt::ControlModifier) && !(modifiers & Qt::AltModifier) && key >= Qt::Key_A && key <= Qt::Key_Z)
         return char32_t(key - Qt::Key_A + 1);
 
     const QList<uint> text = event.text().toUcs4();

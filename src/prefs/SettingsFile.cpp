@@ -56,8 +56,7 @@ void SettingsFile::read(const SettingsTargets &targets)
     setFixedColor(targets.grid, readColor(ini, FixedColorKey, DefaultFixedColor));
     setControlColor(targets.grid, readColor(ini, GridColorKey, DefaultGridColor));
     setControlColor(targets.form, readColor(ini, FormColorKey, DefaultFormColor));
-    targets.interfaceLanguageName =
-        ini.readString(LanguageSection, LanguageKey, DefaultInterfaceLanguage.toString());
+    targets.interfaceLanguageName = ini.readString(LanguageSection, LanguageKey, DefaultInterfaceLanguage.toString());
     // Only a font text can stop the reading; everything after the fonts is read.
     m_keepStored.clear();
 }

@@ -44,10 +44,8 @@ FontDialog *fontDialog(const QString &name, ColorValue color, QWidget *owner)
 } // namespace
 
 TForm2::TForm2(SettingsDialogHost &host, QWidget *parent)
-    : QDialog(parent),
-      dlgFont1(fontDialog(QStringLiteral("Lucida Sans Unicode"), ColorValue(0), this)),
-      dlgFont2(fontDialog(QStringLiteral("Tahoma"), ColorValue::system(SystemColor::WindowText), this)),
-      m_host(host)
+    : QDialog(parent), dlgFont1(fontDialog(QStringLiteral("Lucida Sans Unicode"), ColorValue(0), this)),
+      dlgFont2(fontDialog(QStringLiteral("Tahoma"), ColorValue::system(SystemColor::WindowText), this)), m_host(host)
 {
     setupUi(this);
     setFixedSize(size());
@@ -79,11 +77,8 @@ TForm2::TForm2(SettingsDialogHost &host, QWidget *parent)
     // Completing a typed name selects it, but only once the completion has put its
     // text in place: selecting at once would undo the completed part.
     connect(cbb1->completer(), qOverload<const QString &>(&QCompleter::highlighted), this,
-            [this](const QString &name) {
-                QTimer::singleShot(0, this, [this, name] { selectCompletedName(name); });
-            });
+            [this](const QString &name) { QTimer::singleShot(0, this, [this, name] { selectCompletedName(name); }); });
 }
-
 
 void TForm2::selectCompletedName(const QString &name)
 {

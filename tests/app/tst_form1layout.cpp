@@ -196,8 +196,7 @@ QString cutText(const QWidget &control)
         for (const QWidget *sibling : label->parentWidget()->findChildren<QWidget *>(Qt::FindDirectChildrenOnly)) {
             // Bevel lines are bare frames and may cross a label.
             const bool bevel = QLatin1StringView(sibling->metaObject()->className()) == "QFrame"_L1;
-            if (sibling != label && !sibling->isHidden() && !bevel
-                && sibling->geometry().intersects(label->geometry()))
+            if (sibling != label && !sibling->isHidden() && !bevel && sibling->geometry().intersects(label->geometry()))
                 return fault("runs under ").append(sibling->objectName());
         }
         return {};

@@ -133,8 +133,8 @@ void TestGridEditing::typingKeepsTheSlot_data()
     const QString none;
     const auto row = [](const char *name, const QString &slot, const QString &text, int key,
                         Qt::KeyboardModifiers modifiers, const QString &keyText, const QString &textAfter, bool tone) {
-        QTest::newRow(name) << slot << text << QString() << false << false << key << modifiers << keyText
-                            << textAfter << tone;
+        QTest::newRow(name) << slot << text << QString() << false << false << key << modifiers << keyText << textAfter
+                            << tone;
     };
     row("slot of 5 holding 4 takes one more", u"5"_s, u"abcd"_s, Qt::Key_X, plain, u"x"_s, u"abcdx"_s, false);
     row("full slot refuses the next", u"5"_s, u"abcde"_s, Qt::Key_X, plain, u"x"_s, u"abcde"_s, true);
@@ -144,10 +144,10 @@ void TestGridEditing::typingKeepsTheSlot_data()
     row("negative slot refuses a character", u"-2"_s, u""_s, Qt::Key_X, plain, u"x"_s, u""_s, true);
     row("backspace passes in a slot of 0", u"0"_s, u"ab"_s, Qt::Key_Backspace, plain, none, u"a"_s, false);
     row("backspace passes in a negative slot", u"-2"_s, u"ab"_s, Qt::Key_Backspace, plain, none, u"a"_s, false);
-    row("character beyond the BMP counts as two", u"3"_s, u"a\U0001F600"_s, Qt::Key_X, plain, u"x"_s,
-        u"a\U0001F600"_s, true);
-    row("character beyond the BMP refused with one unit left", u"3"_s, u"ab"_s, 0, plain, u"\U0001F600"_s,
-        u"ab"_s, true);
+    row("character beyond the BMP counts as two", u"3"_s, u"a\U0001F600"_s, Qt::Key_X, plain, u"x"_s, u"a\U0001F600"_s,
+        true);
+    row("character beyond the BMP refused with one unit left", u"3"_s, u"ab"_s, 0, plain, u"\U0001F600"_s, u"ab"_s,
+        true);
     row("character beyond the BMP takes the last two units", u"4"_s, u"ab"_s, 0, plain, u"\U0001F600"_s,
         u"ab\U0001F600"_s, false);
     row("Enter in a full slot sounds the tone", u"5"_s, u"abcde"_s, Qt::Key_Return, plain, none, u"abcde"_s, true);
@@ -290,8 +290,7 @@ void TestGridEditing::inputMethodTextStopsAtTheSlot_data()
     QTest::addColumn<bool>("tone");
     QTest::newRow("cut where the slot is full") << u"xyz"_s << u"abcxy"_s << true;
     QTest::newRow("fits whole") << u"xy"_s << u"abcxy"_s << false;
-    QTest::newRow("a later character does not jump a pair that did not fit")
-        << u"x\U0001F600y"_s << u"abcx"_s << true;
+    QTest::newRow("a later character does not jump a pair that did not fit") << u"x\U0001F600y"_s << u"abcx"_s << true;
 }
 
 void TestGridEditing::inputMethodTextStopsAtTheSlot()
@@ -326,17 +325,18 @@ void TestGridEditing::pastedTextIsCutToTheRoomLeft_data()
 
     const QString huge(200'000, QChar(u'w'));
     for (const QString &way : {u"Shift+Insert"_s, u"menu"_s, u"drop"_s}) {
-        const auto row = [&way](const char *name) -> QTestData & { return QTest::addRow("%s: %s", qPrintable(way), name); };
+        const auto row = [&way](const char *name) -> QTestData & {
+            return QTest::addRow("%s: %s", qPrintable(way), name);
+        };
         row("fits whole") << way << u"5"_s << u"abc"_s << 3 << 0 << u"zz"_s << u"abczz"_s << false;
         row("cut to the room left") << way << u"5"_s << u"abc"_s << 3 << 0 << u"xyz"_s << u"abcxy"_s << true;
-        row("200,000 characters cut to the slot") << way << u"8"_s << u"abc"_s << 3 << 0 << huge
-                                                  << u"abcwwwww"_s << true;
-        row("not cut inside a pair") << way << u"5"_s << u"abc"_s << 3 << 0 << u"x\U0001F600"_s << u"abcx"_s
-                                     << true;
+        row("200,000 characters cut to the slot")
+            << way << u"8"_s << u"abc"_s << 3 << 0 << huge << u"abcwwwww"_s << true;
+        row("not cut inside a pair") << way << u"5"_s << u"abc"_s << 3 << 0 << u"x\U0001F600"_s << u"abcx"_s << true;
         row("full slot takes nothing") << way << u"3"_s << u"abc"_s << 3 << 0 << u"zz"_s << u"abc"_s << true;
     }
-    QTest::newRow("menu: a selection makes room") << u"menu"_s << u"5"_s << u"abcde"_s << 2 << 2 << u"xyz"_s
-                                                  << u"abxye"_s << true;
+    QTest::newRow("menu: a selection makes room")
+        << u"menu"_s << u"5"_s << u"abcde"_s << 2 << 2 << u"xyz"_s << u"abxye"_s << true;
 }
 
 void TestGridEditing::pastedTextIsCutToTheRoomLeft()

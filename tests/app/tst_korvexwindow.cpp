@@ -39,7 +39,7 @@ qreal inkEnd(const QString &fontFile, int pixelSize, const QString &text)
 }
 
 // The last column in [from, to) of `image` that has a pixel of which `inked` holds.
-template <typename Inked>
+template<typename Inked>
 int lastInkedColumn(const QImage &image, int from, int to, Inked inked)
 {
     for (int x = to - 1; x >= from; --x) {
@@ -98,8 +98,8 @@ void TestKorvexWindow::initTestCase()
     // Without -noreset it resets whenever its last client leaves, and a client that
     // connects during the reset is turned away.
     m_server.setProgram(xvfb);
-    m_server.setArguments({u"-displayfd"_s, u"1"_s, u"-noreset"_s, u"-nolisten"_s, u"tcp"_s, u"-screen"_s,
-                           u"0"_s, u"1280x1024x24"_s});
+    m_server.setArguments(
+        {u"-displayfd"_s, u"1"_s, u"-noreset"_s, u"-nolisten"_s, u"tcp"_s, u"-screen"_s, u"0"_s, u"1280x1024x24"_s});
     m_server.setProcessChannelMode(QProcess::SeparateChannels);
     m_server.setStandardErrorFile(m_dir.filePath(u"Xvfb.log"_s));
     m_server.start();
@@ -159,8 +159,8 @@ QImage TestKorvexWindow::grab(const QString &window, const QRect &part) const
     const QByteArray pixels = python.readAllStandardOutput();
     if (pixels.size() != qsizetype(part.width()) * part.height() * 4)
         return {};
-    return QImage(reinterpret_cast<const uchar *>(pixels.constData()), part.width(), part.height(),
-                  part.width() * 4, QImage::Format_RGB32)
+    return QImage(reinterpret_cast<const uchar *>(pixels.constData()), part.width(), part.height(), part.width() * 4,
+                  QImage::Format_RGB32)
         .copy();
 }
 
@@ -232,9 +232,8 @@ void TestKorvexWindow::mainWindowAppears()
         return pixel.red() < 110 && pixel.green() < 110 && pixel.blue() < 110;
     };
     QImage row;
-    QTRY_VERIFY_WITH_TIMEOUT(!(row = grab(window, QRect(0, 624, 786, 17))).isNull()
-                                 && lastInkedColumn(row, 0, 128, blue) >= 0,
-                             10000);
+    QTRY_VERIFY_WITH_TIMEOUT(
+        !(row = grab(window, QRect(0, 624, 786, 17))).isNull() && lastInkedColumn(row, 0, 128, blue) >= 0, 10000);
     const qreal feedbackEnd = 8 + inkEnd(tahomaBold, 15, u"Feed back"_s);
     const int feedbackInk = lastInkedColumn(row, 0, 128, blue);
     QVERIFY2(qAbs(feedbackInk - feedbackEnd) <= 4, qPrintable(u"%1, not %2"_s.arg(feedbackInk).arg(feedbackEnd)));

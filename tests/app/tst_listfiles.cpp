@@ -30,8 +30,8 @@ private:
 
 void TestListFiles::initTestCase()
 {
-    for (const QString &name : {u"deutsch.lng"_s, u"POLSKI.LNG"_s, u".hidden.lng"_s, u"notes.txt"_s,
-                                u"old.lngx"_s, u"README"_s}) {
+    for (const QString &name :
+         {u"deutsch.lng"_s, u"POLSKI.LNG"_s, u".hidden.lng"_s, u"notes.txt"_s, u"old.lngx"_s, u"README"_s}) {
         QFile file(m_dir.filePath(name));
         QVERIFY(file.open(QIODevice::WriteOnly));
     }
@@ -49,16 +49,13 @@ void TestListFiles::namesMatchingTheMask_data()
     const QStringList languages = {u".hidden.lng"_s, u"deutsch.lng"_s, u"pipe.lng"_s, u"POLSKI.LNG"_s};
     QTest::newRow("mask letter case, hidden files, FIFOs or directories mishandled")
         << directory << u"*.lng"_s << languages;
-    QTest::newRow("directory with its trailing separator not read") << directory + u'/' << u"*.LNG"_s
-                                                                    << languages;
+    QTest::newRow("directory with its trailing separator not read") << directory + u'/' << u"*.LNG"_s << languages;
     QTest::newRow("empty mask not taken for every name")
-        << directory << QString()
-        << QStringList{u".hidden.lng"_s, u"deutsch.lng"_s, u"notes.txt"_s, u"old.lngx"_s, u"pipe.lng"_s,
-                       u"POLSKI.LNG"_s, u"README"_s};
+        << directory << QString() << QStringList{u".hidden.lng"_s, u"deutsch.lng"_s, u"notes.txt"_s, u"old.lngx"_s,
+                                                 u"pipe.lng"_s,    u"POLSKI.LNG"_s,  u"README"_s};
     QTest::newRow("mask *.* left out names without a dot")
-        << directory << u"*.*"_s
-        << QStringList{u".hidden.lng"_s, u"deutsch.lng"_s, u"notes.txt"_s, u"old.lngx"_s, u"pipe.lng"_s,
-                       u"POLSKI.LNG"_s, u"README"_s};
+        << directory << u"*.*"_s << QStringList{u".hidden.lng"_s, u"deutsch.lng"_s, u"notes.txt"_s, u"old.lngx"_s,
+                                                u"pipe.lng"_s,    u"POLSKI.LNG"_s,  u"README"_s};
 }
 
 void TestListFiles::namesMatchingTheMask()
@@ -75,9 +72,9 @@ void TestListFiles::namesMatchingTheMask()
 void TestListFiles::namesInOrderWithLetterCaseIgnored()
 {
     // Enough names that the file system's own order is unlikely to be this one.
-    const QStringList expected = {u"A.GZ"_s, u"a.gz"_s,       u"a1.gz"_s, u"B.gz"_s,       u"b2.gz"_s,
-                                  u"C10.gz"_s, u"c2.gz"_s,     u"deutsch.gz"_s, u"English.gz"_s, u"fr.gz"_s,
-                                  u"JA.gz"_s, u"russian.gz"_s, u"Z.gz"_s,     u"_last.gz"_s};
+    const QStringList expected = {u"A.GZ"_s,   u"a.gz"_s,       u"a1.gz"_s,      u"B.gz"_s,       u"b2.gz"_s,
+                                  u"C10.gz"_s, u"c2.gz"_s,      u"deutsch.gz"_s, u"English.gz"_s, u"fr.gz"_s,
+                                  u"JA.gz"_s,  u"russian.gz"_s, u"Z.gz"_s,       u"_last.gz"_s};
     QTemporaryDir dir;
     for (const QString &name : expected) {
         QFile file(dir.filePath(name));

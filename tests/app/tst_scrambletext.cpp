@@ -23,11 +23,13 @@ void TestScrambleText::addingGivesKnownBytes_data()
     QTest::addColumn<QByteArray>("key");
     QTest::addColumn<QByteArray>("scrambled");
 
-    QTest::newRow("first character combined with the key's first")
-        << "AB"_ba << "13"_ba << QByteArray("\x74\x73");
-    QTest::newRow("key not restarted after its last character")
-        << "AAAA"_ba << "\x01\x02\x03"_ba << QByteArray("\x43\x44\x42\x43");
-    QTest::newRow("one-character key not used everywhere") << "abc"_ba << "\x01"_ba << "bcd"_ba;
+    QTest::newRow("first character combined with the key's first") << "AB"_ba
+                                                                   << "13"_ba << QByteArray("\x74\x73");
+    QTest::newRow("key not restarted after its last character") << "AAAA"_ba
+                                                                << "\x01\x02\x03"_ba << QByteArray("\x43\x44\x42\x43");
+    QTest::newRow("one-character key not used everywhere") << "abc"_ba
+                                                           << "\x01"_ba
+                                                           << "bcd"_ba;
     QTest::newRow("sum past 255 not wrapped") << QByteArray("\xf0\xff") << "\x20\x20"_ba << QByteArray("\x10\x1f");
 }
 
@@ -52,7 +54,8 @@ void TestScrambleText::subtractingUndoesAdding_data()
     QTest::newRow("text longer than the key not restored") << "KORVEX v1.0 - mobile language pack editor"_ba
                                                            << "473912"_ba;
     QTest::newRow("high bytes not restored") << everyByte << QByteArray("\xff\x80\x7f\x01");
-    QTest::newRow("text shorter than the key not restored") << "ab"_ba << "473912"_ba;
+    QTest::newRow("text shorter than the key not restored") << "ab"_ba
+                                                            << "473912"_ba;
     QTest::newRow("one-character key not restored") << everyByte << "\xc8"_ba;
 }
 

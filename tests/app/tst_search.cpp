@@ -161,8 +161,7 @@ void TestSearch::focusStaysWithTheGridAtTheEnds()
     QVERIFY(!button->isEnabled());
     QWidget *focus = QApplication::focusWidget();
     QVERIFY(focus);
-    QVERIFY2(focus == form().tntstrngrd1 || form().tntstrngrd1->isAncestorOf(focus),
-             qPrintable(focus->objectName()));
+    QVERIFY2(focus == form().tntstrngrd1 || form().tntstrngrd1->isAncestorOf(focus), qPrintable(focus->objectName()));
     QCOMPARE(form().cbb1->currentText(), u"de.gz"_s);
 }
 

@@ -145,14 +145,14 @@ void TestSettingsDialog::firstStartStoresDesignLanguage()
     windows.start();
     QVERIFY(windows.form1->close());
     QCOMPARE(readFile(windows.settingsPath()), "[Fonts]\n"
-                                              "String_grid=-16777208|-13|Lucida Sans Unicode|0|96|10|nnnn\n"
-                                              "Form=-16777208|-11|Tahoma|0|96|8|nnnn\n"
-                                              "[Colors]\n"
-                                              "String_grid_color_1=-16777200\n"
-                                              "String_grid_color_2=-16777211\n"
-                                              "Form_color=-16777201\n"
-                                              "[APPLICATION_LANGUAGE]\n"
-                                              "name=Select application language\n"_ba);
+                                               "String_grid=-16777208|-13|Lucida Sans Unicode|0|96|10|nnnn\n"
+                                               "Form=-16777208|-11|Tahoma|0|96|8|nnnn\n"
+                                               "[Colors]\n"
+                                               "String_grid_color_1=-16777200\n"
+                                               "String_grid_color_2=-16777211\n"
+                                               "Form_color=-16777201\n"
+                                               "[APPLICATION_LANGUAGE]\n"
+                                               "name=Select application language\n"_ba);
 
     windows.create();
     QCOMPARE(InterfaceLanguageName, DesignLanguageText);
@@ -194,15 +194,17 @@ void TestSettingsDialog::failedSaveClosesTheDialogWithTheProgram()
     // window, whose close sequence reports it once more, and the dialog closes with it.
     windows.form1->show();
     bool leftOpen = false;
-    whileModal([&](QWidget &modal) {
-        QCOMPARE(&modal, static_cast<QWidget *>(Form2));
-        QTest::mouseClick(Form2->btn2, Qt::LeftButton);
-        QCOMPARE(windows.promptTexts(), QStringList{failure});
-        QTimer::singleShot(2000, Form2, [&leftOpen] {
-            leftOpen = Form2->isVisible();
-            Form2->reject();
-        });
-    }, [&] { windows.form1->btn5Click(); });
+    whileModal(
+        [&](QWidget &modal) {
+            QCOMPARE(&modal, static_cast<QWidget *>(Form2));
+            QTest::mouseClick(Form2->btn2, Qt::LeftButton);
+            QCOMPARE(windows.promptTexts(), QStringList{failure});
+            QTimer::singleShot(2000, Form2, [&leftOpen] {
+                leftOpen = Form2->isVisible();
+                Form2->reject();
+            });
+        },
+        [&] { windows.form1->btn5Click(); });
     QVERIFY(!leftOpen);
     QVERIFY(!windows.form1->isVisible());
     QVERIFY(Form2->isHidden());
@@ -355,17 +357,21 @@ void TestSettingsDialog::colorBoxesKeepTheirSelections()
     QCOMPARE(Form2->clrbx2->currentText(), u"clWindow"_s);
     QCOMPARE(Form2->clrbx3->currentText(), u"clBtnFace"_s);
 
-    whileModal([](QWidget &modal) {
-        QCOMPARE(&modal, static_cast<QWidget *>(Form2));
-        QTest::keyClicks(Form2->clrbx1, u"clRed"_s);
-        Form2->close();
-    }, [&] { windows.form1->btn5Click(); });
+    whileModal(
+        [](QWidget &modal) {
+            QCOMPARE(&modal, static_cast<QWidget *>(Form2));
+            QTest::keyClicks(Form2->clrbx1, u"clRed"_s);
+            Form2->close();
+        },
+        [&] { windows.form1->btn5Click(); });
 
     QStringList shown;
-    whileModal([&](QWidget &) {
-        shown = {Form2->clrbx1->currentText(), Form2->clrbx2->currentText(), Form2->clrbx3->currentText()};
-        Form2->close();
-    }, [&] { windows.form1->btn5Click(); });
+    whileModal(
+        [&](QWidget &) {
+            shown = {Form2->clrbx1->currentText(), Form2->clrbx2->currentText(), Form2->clrbx3->currentText()};
+            Form2->close();
+        },
+        [&] { windows.form1->btn5Click(); });
     QCOMPARE(shown, (QStringList{u"clRed"_s, u"clWindow"_s, u"clBtnFace"_s}));
 }
 
@@ -382,7 +388,7 @@ void TestSettingsDialog::languagePickRetranslates()
 
     Windows windows;
     writeFile(windows.directory.filePath(u"russian.lng"_s),
-             "[LANGUAGE]\nBTN5=Nastroiki\nGRP2=Stroki\nGRP6=Tsveta\nBTN9=Sohranit\n");
+              "[LANGUAGE]\nBTN5=Nastroiki\nGRP2=Stroki\nGRP6=Tsveta\nBTN9=Sohranit\n");
     windows.create();
     windows.start();
     TForm1 &form1 = *windows.form1;
@@ -422,12 +428,14 @@ void TestSettingsDialog::gridFontDialog()
 
     QFont appliedFont;
     QColor appliedColor;
-    whileModal([&](QWidget &modal) {
-        chooseFont(modal, chosenFont(u"DejaVu Sans Mono"_s, 14), u"Red"_s, QDialogButtonBox::Apply);
-        appliedFont = grid.font();
-        appliedColor = grid.palette().color(QPalette::Active, QPalette::Text);
-        dynamic_cast<QDialog &>(modal).reject();
-    }, [&] { Form2->btn1Click(); });
+    whileModal(
+        [&](QWidget &modal) {
+            chooseFont(modal, chosenFont(u"DejaVu Sans Mono"_s, 14), u"Red"_s, QDialogButtonBox::Apply);
+            appliedFont = grid.font();
+            appliedColor = grid.palette().color(QPalette::Active, QPalette::Text);
+            dynamic_cast<QDialog &>(modal).reject();
+        },
+        [&] { Form2->btn1Click(); });
     QCOMPARE(appliedFont.family(), u"DejaVu Sans Mono"_s);
     QCOMPARE(appliedFont.pixelSize(), 19);
     QVERIFY(appliedFont.bold() && appliedFont.underline() && !appliedFont.italic() && !appliedFont.strikeOut());
@@ -435,17 +443,19 @@ void TestSettingsDialog::gridFontDialog()
     QCOMPARE(grid.font(), appliedFont);
 
     // OK applies as well, and the next opening starts from the font confirmed.
-    whileModal([&](QWidget &modal) {
-        chooseFont(modal, chosenFont(u"DejaVu Serif"_s, 9), u"Navy"_s, QDialogButtonBox::Ok);
-    }, [&] { Form2->btn1Click(); });
+    whileModal(
+        [&](QWidget &modal) { chooseFont(modal, chosenFont(u"DejaVu Serif"_s, 9), u"Navy"_s, QDialogButtonBox::Ok); },
+        [&] { Form2->btn1Click(); });
     QCOMPARE(grid.font().family(), u"DejaVu Serif"_s);
     QCOMPARE(grid.font().pixelSize(), 12);
     QCOMPARE(grid.palette().color(QPalette::Active, QPalette::Text), QColor(0, 0, 0x80));
     QString startFamily;
-    whileModal([&](QWidget &modal) {
-        startFamily = dynamic_cast<QFontDialog &>(modal).currentFont().family();
-        dynamic_cast<QDialog &>(modal).reject();
-    }, [&] { Form2->btn1Click(); });
+    whileModal(
+        [&](QWidget &modal) {
+            startFamily = dynamic_cast<QFontDialog &>(modal).currentFont().family();
+            dynamic_cast<QDialog &>(modal).reject();
+        },
+        [&] { Form2->btn1Click(); });
     QCOMPARE(startFamily, u"DejaVu Serif"_s);
 
     QVERIFY(windows.form1->close());
@@ -467,14 +477,16 @@ void TestSettingsDialog::formFontDialog()
     const QColor gridTextColor = form1.tntstrngrd1->palette().color(QPalette::Text);
     Form2->show();
 
-    whileModal([&](QWidget &modal) {
-        chooseFont(modal, chosenFont(u"DejaVu Serif"_s, 10), u"Green"_s, QDialogButtonBox::Apply);
-        dynamic_cast<QDialog &>(modal).reject();
-    }, [&] { Form2->btn3Click(); });
+    whileModal(
+        [&](QWidget &modal) {
+            chooseFont(modal, chosenFont(u"DejaVu Serif"_s, 10), u"Green"_s, QDialogButtonBox::Apply);
+            dynamic_cast<QDialog &>(modal).reject();
+        },
+        [&] { Form2->btn3Click(); });
 
-    for (QWidget *control : std::initializer_list<QWidget *>{&form1, form1.btn1, form1.grp3, form1.tntlbl1, form1.edt1,
-                                                             form1.btn5, Form2, Form2->btn1, Form2->lbl1,
-                                                             Form2->cbb1}) {
+    for (QWidget *control :
+         std::initializer_list<QWidget *>{&form1, form1.btn1, form1.grp3, form1.tntlbl1, form1.edt1, form1.btn5, Form2,
+                                          Form2->btn1, Form2->lbl1, Form2->cbb1}) {
         QCOMPARE(control->font().family(), u"DejaVu Serif"_s);
         QCOMPARE(control->font().pixelSize(), 13);
         QVERIFY(control->font().bold() && control->font().underline());

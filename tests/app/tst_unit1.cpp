@@ -267,8 +267,8 @@ void TestUnit1::languageFileOfWindows_data()
     QTest::addColumn<QByteArray>("content");
 
     QTest::newRow("Windows-1251 shown as replacement characters") << "[LANGUAGE]\r\nBTN2=\xC4\xE0\r\n"_ba;
-    QTest::newRow("UTF-16 gave the defaults")
-        << "\xFF\xFE[\0L\0A\0N\0G\0U\0A\0G\0E\0]\0\r\0\n\0B\0T\0N\0" "2\0=\0\x14\x04\x30\x04\r\0\n\0"_ba;
+    QTest::newRow("UTF-16 gave the defaults") << "\xFF\xFE[\0L\0A\0N\0G\0U\0A\0G\0E\0]\0\r\0\n\0B\0T\0N\0"
+                                                 "2\0=\0\x14\x04\x30\x04\r\0\n\0"_ba;
 }
 
 void TestUnit1::languageFileOfWindows()
@@ -356,8 +356,8 @@ void TestUnit1::closeSequence_data()
     // An unwritable settings file is reported once and the close goes on.
     QTest::newRow("failed writing kept the window open") << true << false << -1 << true;
     QTest::newRow("failed writing skipped the question") << true << true << int(PromptAnswer::No) << true;
-    QTest::newRow("Cancel after failed writing closed the window") << true << true << int(PromptAnswer::Cancel)
-                                                                   << false;
+    QTest::newRow("Cancel after failed writing closed the window")
+        << true << true << int(PromptAnswer::Cancel) << false;
 }
 
 void TestUnit1::closeSequence()

@@ -304,11 +304,10 @@ void TestWorkDirectory::saveBeforeAnyOpenFails()
     Application::instance()->setTitle(u"* fr.gz"_s);
     QTest::mouseClick(form().btn3, Qt::LeftButton);
     QCOMPARE(prompts().prompts.size(), 1);
-    QCOMPARE(prompts().prompts[0].text, u"Application error: Cannot create file \"%1/\". Is a directory"_s
-                                            .arg(QDir::toNativeSeparators(pack.path(Saved))));
+    QCOMPARE(prompts().prompts[0].text, u"Application error: Cannot create file \"%1/\". Is a directory"_s.arg(
+                                            QDir::toNativeSeparators(pack.path(Saved))));
     QVERIFY(Modified);
-    QCOMPARE(QDir(pack.path(Saved)).entryList(QDir::NoDotAndDotDot | QDir::AllEntries | QDir::Hidden),
-             QStringList());
+    QCOMPARE(QDir(pack.path(Saved)).entryList(QDir::NoDotAndDotDot | QDir::AllEntries | QDir::Hidden), QStringList());
     QTest::qWait(0); // the error handler's close request: Cancel at the question keeps the window
     QVERIFY(form().isVisible());
 }
@@ -457,8 +456,7 @@ void TestWorkDirectory::saveOnAFullDiskKeepsTheOlderSave()
         QTest::mouseClick(form().btn3, Qt::LeftButton);
     }
     QCOMPARE(prompts().prompts.size(), 2);
-    QCOMPARE(prompts().prompts[1].text,
-             u"Application error: Cannot create file \"%1\". File too large"_s.arg(target));
+    QCOMPARE(prompts().prompts[1].text, u"Application error: Cannot create file \"%1\". File too large"_s.arg(target));
     QCOMPARE(readFile(target), QByteArray("older save"));
     QCOMPARE(QDir(pack.path(Saved)).entryList(QDir::Files | QDir::Hidden), QStringList{u"fr.gz"_s});
     QVERIFY(Modified);

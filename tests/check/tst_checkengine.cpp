@@ -74,8 +74,8 @@ void TestCheckEngine::findings_data()
     QTest::newRow("doubled per cent is not flagged") << 20 << u(u"50%% Rabatt") << u(u"50%% off") << none;
     QTest::newRow("reordered positional placeholders are not flagged")
         << 20 << u(u"%2$d de %1$s") << u(u"%1$s of %2$d") << none;
-    QTest::newRow("per cent and a space are text, not a placeholder") << 20 << u(u"100% sicher") << u(u"100% sure")
-                                                                       << none;
+    QTest::newRow("per cent and a space are text, not a placeholder")
+        << 20 << u(u"100% sicher") << u(u"100% sure") << none;
     QTest::newRow("identical numbers are not flagged") << 20 << u(u"100") << u(u"100") << none;
     QTest::newRow("identical emoji are not flagged") << 20 << nonBmp(U'\U0001F600') << nonBmp(U'\U0001F600') << none;
 
@@ -87,11 +87,10 @@ void TestCheckEngine::findings_data()
     QTest::newRow("trailing line break missing")
         << 20 << u(u"x") << u(u"a\n") << QStringList{u"line-breaks"_s, u"edge-whitespace"_s};
     QTest::newRow("same edges are not flagged") << 20 << u(u" x\n") << u(u" a\n") << none;
-    QTest::newRow("empty where the reference has a text") << 20 << QString() << u(u"Menu")
-                                                           << QStringList{u"empty"_s};
+    QTest::newRow("empty where the reference has a text") << 20 << QString() << u(u"Menu") << QStringList{u"empty"_s};
     QTest::newRow("empty where the reference is empty") << 20 << QString() << QString() << none;
-    QTest::newRow("same text as the reference") << 20 << u(u"Menu") << u(u"Menu")
-                                                 << QStringList{u"same-as-reference"_s};
+    QTest::newRow("same text as the reference")
+        << 20 << u(u"Menu") << u(u"Menu") << QStringList{u"same-as-reference"_s};
     QTest::newRow("several findings in their order")
         << 3 << u(u"Menu") << u(u"Menu") << QStringList{u"over-slot"_s, u"same-as-reference"_s};
     QTest::newRow("errors before warnings before infos")
@@ -134,14 +133,10 @@ void TestCheckEngine::severities()
 
 void TestCheckEngine::messagesNameTheNumbers()
 {
-    const MemoryStringTable language = tableOf({{u"3"_s, u"abcd"_s},
-                                                {u"9"_s, QString(u"a"_s + QChar(0xD800))},
-                                                {u"20"_s, u"%d von %s"_s},
-                                                {u"20"_s, u"a"_s}});
-    const MemoryStringTable reference = tableOf({{u"3"_s, u"abc"_s},
-                                                 {u"9"_s, u"a"_s},
-                                                 {u"20"_s, u"%s of %d"_s},
-                                                 {u"20"_s, u"a\nb\nc"_s}});
+    const MemoryStringTable language = tableOf(
+        {{u"3"_s, u"abcd"_s}, {u"9"_s, QString(u"a"_s + QChar(0xD800))}, {u"20"_s, u"%d von %s"_s}, {u"20"_s, u"a"_s}});
+    const MemoryStringTable reference =
+        tableOf({{u"3"_s, u"abc"_s}, {u"9"_s, u"a"_s}, {u"20"_s, u"%s of %d"_s}, {u"20"_s, u"a\nb\nc"_s}});
     const CheckReport report = CheckLanguage(language, 4, &reference);
     QStringList messages;
     for (const Finding &finding : report.findings)
@@ -156,16 +151,10 @@ void TestCheckEngine::messagesNameTheNumbers()
 
 void TestCheckEngine::countsTheLanguage()
 {
-    const MemoryStringTable language = tableOf({{u"5"_s, u"Menu"_s},
-                                                {u"4"_s, QString()},
-                                                {u"3"_s, u"Ja"_s},
-                                                {u"-2"_s, QString()},
-                                                {u"2"_s, u"abc"_s}});
-    const MemoryStringTable reference = tableOf({{u"5"_s, u"Menu"_s},
-                                                 {u"4"_s, u"Back"_s},
-                                                 {u"3"_s, u"Yes"_s},
-                                                 {u"-2"_s, QString()},
-                                                 {u"2"_s, u"ab"_s}});
+    const MemoryStringTable language = tableOf(
+        {{u"5"_s, u"Menu"_s}, {u"4"_s, QString()}, {u"3"_s, u"Ja"_s}, {u"-2"_s, QString()}, {u"2"_s, u"abc"_s}});
+    const MemoryStringTable reference = tableOf(
+        {{u"5"_s, u"Menu"_s}, {u"4"_s, u"Back"_s}, {u"3"_s, u"Yes"_s}, {u"-2"_s, QString()}, {u"2"_s, u"ab"_s}});
     const LanguageCounts counts = CheckLanguage(language, 5, &reference).counts;
     QCOMPARE(counts.strings, 5);
     QCOMPARE(counts.filled, 3);

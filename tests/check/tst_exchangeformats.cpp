@@ -301,8 +301,8 @@ void TestExchangeFormats::roundTripOfAwkwardTexts()
 
 void TestExchangeFormats::textsUtf8CannotCarryGoOutUntranslated()
 {
-    const MemoryStringTable language = checkfixtures::tableOf(
-        {{u"9"_s, u"ok"_s}, {u"9"_s, u"a"_s + QChar(0xD83D)}, {u"9"_s, u"bell"_s + QChar(7)}});
+    const MemoryStringTable language =
+        checkfixtures::tableOf({{u"9"_s, u"ok"_s}, {u"9"_s, u"a"_s + QChar(0xD83D)}, {u"9"_s, u"bell"_s + QChar(7)}});
     const LanguageExport exported = ExportLanguage(language, 3, nullptr, {u"ru"_s, {}, u"ru.gz"_s});
     QCOMPARE(exported.leftOut, (std::vector<qint32>{2, 3}));
     QCOMPARE(exported.document.rows[1].text, QString());
@@ -355,8 +355,7 @@ void TestExchangeFormats::readsWhatOtherToolsWrite_data()
                       "</body></file></xliff>")
         << QStringList{QString()} << QStringList{u"Да"_s} << -1;
     QTest::newRow("XLIFF 1.1 in groups, items as po-reference (po2xliff)")
-        << ExchangeFormat::Xliff
-        << QByteArray(R"(<?xml version="1.0" encoding="UTF-8"?>
+        << ExchangeFormat::Xliff << QByteArray(R"(<?xml version="1.0" encoding="UTF-8"?>
 <xliff xmlns="urn:oasis:names:tc:xliff:document:1.1" version="1.1">
 <file original="x.po" source-language="en-US" datatype="po">
 <body><trans-unit id="1" restype="x-gettext-domain-header"><source>Language: ru</source></trans-unit>
@@ -368,8 +367,7 @@ void TestExchangeFormats::readsWhatOtherToolsWrite_data()
 </trans-unit></group></body></file></xliff>)")
         << QStringList{u"7"_s, u"8"_s} << QStringList{u"Да"_s, u"Назад"_s} << 1;
     QTest::newRow("CSV with its columns reordered, a BOM, LF records and CR LF inside quotes")
-        << ExchangeFormat::Csv
-        << QByteArray("\xEF\xBB\xBFtext,Item\n\"two\r\nlines\",5\n\nplain,6\n")
+        << ExchangeFormat::Csv << QByteArray("\xEF\xBB\xBFtext,Item\n\"two\r\nlines\",5\n\nplain,6\n")
         << QStringList{u"5"_s, u"6"_s} << QStringList{u"two\nlines"_s, u"plain"_s} << -1;
 }
 
@@ -399,8 +397,7 @@ void TestExchangeFormats::damagedFileNamesTheLine_data()
     QTest::addColumn<QString>("message");
     const QByteArray unit = "<trans-unit id=\"1\" resname=\"1\"><source>a</source>";
 
-    QTest::newRow("XLIFF that is no XML") << ExchangeFormat::Xliff << QByteArray("item,text\n")
-                                          << u"f.xlf:1: "_s;
+    QTest::newRow("XLIFF that is no XML") << ExchangeFormat::Xliff << QByteArray("item,text\n") << u"f.xlf:1: "_s;
     QTest::newRow("XLIFF of another root") << ExchangeFormat::Xliff << QByteArray("<?xml version=\"1.0\"?>\n<tmx/>")
                                            << u"f.xlf:2: the root element is <tmx>, not <xliff>"_s;
     QTest::newRow("XLIFF cut short") << ExchangeFormat::Xliff
@@ -415,16 +412,16 @@ void TestExchangeFormats::damagedFileNamesTheLine_data()
         << QByteArray("<xliff xmlns:k=\"urn:korvex:pack\"><file><body>\n<trans-unit k:slot=\"x\"/>")
         << u"f.xlf:2: korvex:slot=\"x\" is not a number"_s;
 
-    QTest::newRow("PO string without its closing quote") << ExchangeFormat::Po
-                                                          << QByteArray("msgctxt \"1\"\nmsgid \"a\nmsgstr \"b\"\n")
-                                                          << u"f.po:2: a string that is not in double quotes"_s;
+    QTest::newRow("PO string without its closing quote")
+        << ExchangeFormat::Po << QByteArray("msgctxt \"1\"\nmsgid \"a\nmsgstr \"b\"\n")
+        << u"f.po:2: a string that is not in double quotes"_s;
     QTest::newRow("PO unknown keyword") << ExchangeFormat::Po << QByteArray("msgid \"a\"\nmsgtext \"b\"\n")
                                         << u"f.po:2: unknown keyword \"msgtext\""_s;
-    QTest::newRow("PO msgstr without msgid") << ExchangeFormat::Po << QByteArray("\n\nmsgstr \"b\"\n")
-                                             << u"f.po:3: msgstr without a msgid before it"_s;
-    QTest::newRow("PO entry without msgstr") << ExchangeFormat::Po
-                                             << QByteArray("#: 1\nmsgid \"a\"\n\nmsgid \"b\"\nmsgstr \"\"\n")
-                                             << u"f.po:1: an entry without msgstr"_s;
+    QTest::newRow("PO msgstr without msgid")
+        << ExchangeFormat::Po << QByteArray("\n\nmsgstr \"b\"\n") << u"f.po:3: msgstr without a msgid before it"_s;
+    QTest::newRow("PO entry without msgstr")
+        << ExchangeFormat::Po << QByteArray("#: 1\nmsgid \"a\"\n\nmsgid \"b\"\nmsgstr \"\"\n")
+        << u"f.po:1: an entry without msgstr"_s;
     QTest::newRow("PO plural forms") << ExchangeFormat::Po
                                      << QByteArray("msgid \"a\"\nmsgid_plural \"as\"\nmsgstr[0] \"b\"\n")
                                      << u"f.po:2: plural forms (msgid_plural), which a pack does not have"_s;
@@ -442,9 +439,9 @@ void TestExchangeFormats::damagedFileNamesTheLine_data()
     QTest::newRow("PO that is not UTF-8") << ExchangeFormat::Po << QByteArray("msgid \"a\"\n\nmsgstr \"\xE9t\xE9\"\n")
                                           << u"f.po:3: the file is not valid UTF-8"_s;
 
-    QTest::newRow("CSV quoted field that never ends") << ExchangeFormat::Csv
-                                                      << QByteArray("item,text\n1,a\n2,\"b\n\nc\n")
-                                                      << u"f.csv:3: a quoted field that never ends"_s;
+    QTest::newRow("CSV quoted field that never ends")
+        << ExchangeFormat::Csv << QByteArray("item,text\n1,a\n2,\"b\n\nc\n")
+        << u"f.csv:3: a quoted field that never ends"_s;
     QTest::newRow("CSV quote inside a plain field") << ExchangeFormat::Csv << QByteArray("item,text\n1,a\"b\n")
                                                     << u"f.csv:2: a double quote inside a field that is not quoted"_s;
     QTest::newRow("CSV text after a closing quote") << ExchangeFormat::Csv << QByteArray("item,text\n1,\"a\"b\n")
@@ -456,8 +453,8 @@ void TestExchangeFormats::damagedFileNamesTheLine_data()
                                                << u"f.csv:1: the header row has no \"item\" or no \"text\" column"_s;
     QTest::newRow("CSV slot that is no number") << ExchangeFormat::Csv << QByteArray("item,slot,text\n1,five,a\n")
                                                 << u"f.csv:2: the slot \"five\" is not a number"_s;
-    QTest::newRow("CSV that is not UTF-8") << ExchangeFormat::Csv << QByteArray("item,text\n1,a\n2,\xFF\n")
-                                           << u"f.csv:3: the file is not valid UTF-8"_s;
+    QTest::newRow("CSV that is not UTF-8")
+        << ExchangeFormat::Csv << QByteArray("item,text\n1,a\n2,\xFF\n") << u"f.csv:3: the file is not valid UTF-8"_s;
 }
 
 void TestExchangeFormats::damagedFileNamesTheLine()

@@ -68,12 +68,12 @@ void TestLanguageImport::refusedRow_data()
     QTest::newRow("row without an item") << row(QString(), u"a"_s) << u"the row names no item"_s;
     QTest::newRow("item past the last") << row(u"4"_s, u"a"_s) << u"no such item in the pack, which has items 1 to 3"_s;
     QTest::newRow("item 0") << row(u"0"_s, u"a"_s) << u"no such item in the pack, which has items 1 to 3"_s;
-    QTest::newRow("item that is no number") << row(u"+1"_s, u"a"_s)
-                                            << u"no such item in the pack, which has items 1 to 3"_s;
+    QTest::newRow("item that is no number")
+        << row(u"+1"_s, u"a"_s) << u"no such item in the pack, which has items 1 to 3"_s;
     QTest::newRow("item that comes twice")
         << row(u"1"_s, u"b"_s) << u"the item comes again; it came first at line 10"_s;
-    QTest::newRow("text over its slot")
-        << row(u"2"_s, u"Нет!"_s) << u"text of 4 UTF-16 code units is over its slot of 3"_s;
+    QTest::newRow("text over its slot") << row(u"2"_s, u"Нет!"_s)
+                                        << u"text of 4 UTF-16 code units is over its slot of 3"_s;
     QTest::newRow("character outside the BMP is two units")
         << row(u"2"_s, u"ab"_s + nonBmp(U'\U0001F600')) << u"text of 4 UTF-16 code units is over its slot of 3"_s;
     QTest::newRow("any text over a negative slot")
@@ -81,10 +81,10 @@ void TestLanguageImport::refusedRow_data()
     QTest::newRow("lone surrogate") << row(u"2"_s, u"a"_s + QChar(0xDC00)) << u"lone surrogate U+DC00 at code unit 2"_s;
     QTest::newRow("U+0000") << row(u"2"_s, u"a"_s + QChar(0) + u"b"_s)
                             << u"U+0000 at code unit 2, which a slot cannot keep"_s;
-    QTest::newRow("slot of another pack") << withSlot(row(u"2"_s, u"a"_s), 6, {})
-                                          << u"the file gives a slot of 6, the pack has 3"_s;
-    QTest::newRow("room of another pack") << withSlot(row(u"3"_s, QString()), {}, 1)
-                                          << u"the file gives a room of 1, the pack has 0"_s;
+    QTest::newRow("slot of another pack")
+        << withSlot(row(u"2"_s, u"a"_s), 6, {}) << u"the file gives a slot of 6, the pack has 3"_s;
+    QTest::newRow("room of another pack")
+        << withSlot(row(u"3"_s, QString()), {}, 1) << u"the file gives a room of 1, the pack has 0"_s;
 }
 
 void TestLanguageImport::refusedRow()
@@ -133,8 +133,8 @@ void TestLanguageImport::cutsAtACharacterBoundary()
 {
     MemoryStringTable language = smallLanguage();
     const QString smile = nonBmp(U'\U0001F600');
-    const LanguageImport result = ImportLanguage(
-        language, 3, documentOf({row(u"1"_s, u"Menü!!"_s), row(u"2"_s, u"ab"_s + smile)}), true);
+    const LanguageImport result =
+        ImportLanguage(language, 3, documentOf({row(u"1"_s, u"Menü!!"_s), row(u"2"_s, u"ab"_s + smile)}), true);
     QVERIFY(result.refused.empty());
     QCOMPARE(texts(language), (QStringList{u"Menü!"_s, u"ab"_s, QString()}));
     QCOMPARE(result.notes.size(), size_t(2));

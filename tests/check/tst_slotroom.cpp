@@ -27,10 +27,10 @@ void TestSlotRoom::room_data()
     QTest::addColumn<bool>("over");
     QTest::addColumn<bool>("full");
     QTest::newRow("room left") << 10 << QStringLiteral("abc") << qsizetype(3) << qsizetype(7) << false << false;
-    QTest::newRow("filled to the last unit") << 3 << QStringLiteral("abc") << qsizetype(3) << qsizetype(0) << false
-                                             << true;
-    QTest::newRow("longer than its slot has 0 left") << 2 << QStringLiteral("abc") << qsizetype(3) << qsizetype(0)
-                                                     << true << false;
+    QTest::newRow("filled to the last unit")
+        << 3 << QStringLiteral("abc") << qsizetype(3) << qsizetype(0) << false << true;
+    QTest::newRow("longer than its slot has 0 left")
+        << 2 << QStringLiteral("abc") << qsizetype(3) << qsizetype(0) << true << false;
     QTest::newRow("character outside the BMP takes two units")
         << 2 << nonBmp(U'\U0001F600') << qsizetype(2) << qsizetype(0) << false << true;
     QTest::newRow("negative slot is no room") << -4 << QString() << qsizetype(0) << qsizetype(0) << false << false;
@@ -73,8 +73,8 @@ void TestSlotRoom::cut_data()
     QTest::newRow("cut at a plain character") << QStringLiteral("abcdef") << qsizetype(4) << QStringLiteral("abcd");
     QTest::newRow("pair that would be split is left out")
         << (QStringLiteral("ab") + smile) << qsizetype(3) << QStringLiteral("ab");
-    QTest::newRow("pair that fits is kept") << (QStringLiteral("ab") + smile + u'c') << qsizetype(4)
-                                            << (QStringLiteral("ab") + smile);
+    QTest::newRow("pair that fits is kept")
+        << (QStringLiteral("ab") + smile + u'c') << qsizetype(4) << (QStringLiteral("ab") + smile);
     QTest::newRow("a lone high surrogate at the end stays")
         << (QStringLiteral("ab") + QChar(0xD83D) + u'c') << qsizetype(3) << (QStringLiteral("ab") + QChar(0xD83D));
     QTest::newRow("nothing fits") << QStringLiteral("abc") << qsizetype(0) << QString();

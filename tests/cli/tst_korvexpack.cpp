@@ -161,8 +161,8 @@ void TestKorvexPack::wrongUsage_data()
                                        << u"korvex-pack info: 1 arguments expected, 2 given"_s;
     QTest::newRow("unknown check format") << QStringList{u"check"_s, u"PACK"_s, u"ru"_s, u"--format"_s, u"xml"_s}
                                           << u"korvex-pack check: unknown format \"xml\"; give text or json"_s;
-    QTest::newRow("export without output") << QStringList{u"export"_s, u"PACK"_s, u"ru"_s}
-                                           << u"korvex-pack export: no --output file given"_s;
+    QTest::newRow("export without output")
+        << QStringList{u"export"_s, u"PACK"_s, u"ru"_s} << u"korvex-pack export: no --output file given"_s;
     QTest::newRow("export to an extension of no format")
         << QStringList{u"export"_s, u"PACK"_s, u"ru"_s, u"--output"_s, u"ru.txt"_s}
         << u"korvex-pack export: the extension of \"ru.txt\" names no format; give --format xliff, po or csv"_s;
@@ -298,8 +298,7 @@ void TestKorvexPack::resultsLostOnAFullOutput()
 {
     QFETCH(QStringList, arguments);
     arguments.replaceInStrings(u"SMALL"_s, m_small);
-    const Run run =
-        korvexPack(arguments, [](QProcess &process) { process.setStandardOutputFile(u"/dev/full"_s); });
+    const Run run = korvexPack(arguments, [](QProcess &process) { process.setStandardOutputFile(u"/dev/full"_s); });
     QVERIFY2(run.err.endsWith(u"korvex-pack: the results cannot be written to standard output: "_s
                               u"No space left on device\n"_s),
              qPrintable(run.err));
@@ -391,16 +390,14 @@ void TestKorvexPack::exportAndImportGiveTheSameLanguageFile()
 {
     QFETCH(QString, exchange);
     QFETCH(QStringList, options);
-    const Run exported =
-        korvexPack(QStringList{u"export"_s, m_pack, u"ru"_s, u"--reference"_s, u"en"_s, u"--output"_s, file(exchange)}
-                   + options);
+    const Run exported = korvexPack(
+        QStringList{u"export"_s, m_pack, u"ru"_s, u"--reference"_s, u"en"_s, u"--output"_s, file(exchange)} + options);
     QCOMPARE(exported.exitCode, 0);
     QCOMPARE(exported.err, QString());
 
     // Every Greek text of the sample differs from the Russian one: a reader that lost
     // a row would leave its Greek text behind.
-    const Run imported =
-        korvexPack(QStringList{u"import"_s, m_pack, u"el"_s, file(exchange), u"--force"_s} + options);
+    const Run imported = korvexPack(QStringList{u"import"_s, m_pack, u"el"_s, file(exchange), u"--force"_s} + options);
     QCOMPARE(imported.err, QString());
     QCOMPARE(imported.exitCode, 0);
     const QString saved = m_pack + u"/SAVED_LANGUAGES/el.gz"_s;

@@ -19,8 +19,8 @@ inline QByteArray zlibCompress(const QByteArray &plain, int level = Z_DEFAULT_CO
 {
     uLongf size = compressBound(static_cast<uLong>(plain.size()));
     QByteArray out(static_cast<qsizetype>(size), Qt::Uninitialized);
-    if (compress2(reinterpret_cast<Bytef *>(out.data()), &size,
-                  reinterpret_cast<const Bytef *>(plain.constData()), static_cast<uLong>(plain.size()), level)
+    if (compress2(reinterpret_cast<Bytef *>(out.data()), &size, reinterpret_cast<const Bytef *>(plain.constData()),
+                  static_cast<uLong>(plain.size()), level)
         != Z_OK)
         throw std::runtime_error("compress2 failed");
     out.truncate(static_cast<qsizetype>(size));

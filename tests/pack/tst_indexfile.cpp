@@ -105,8 +105,7 @@ void TestIndexFile::slotLengths_data()
         << std::vector<qint32>{0x7FFFFFFF, qint32(0x80000001), qint32(0x80000000)}
         << std::vector<qint32>{1073741823, 1, 0};
     QTest::newRow("difference below the signed range wraps")
-        << std::vector<qint32>{qint32(0x80000000), 0x7FFFFFF0, 0x7FFFFFF0}
-        << std::vector<qint32>{-1073741824, -8, 0};
+        << std::vector<qint32>{qint32(0x80000000), 0x7FFFFFF0, 0x7FFFFFF0} << std::vector<qint32>{-1073741824, -8, 0};
 }
 
 void TestIndexFile::slotLengths()
@@ -122,10 +121,10 @@ void TestIndexFile::layOutFillsTable()
     MemoryStringTable table;
     LayOutStringTable(table, readBytes(indexBytes(12, {10, 30, 31})), Headers);
     QCOMPARE(table.rowCount(), 4);
-    QCOMPARE(column(table, 0), (QStringList{QStringLiteral(" ITEM #"), QStringLiteral("1"), QStringLiteral("2"),
-                                            QStringLiteral("3")}));
-    QCOMPARE(column(table, 1), (QStringList{QStringLiteral("max len"), QStringLiteral("5"), QStringLiteral("10"),
-                                            QStringLiteral("0")}));
+    QCOMPARE(column(table, 0),
+             (QStringList{QStringLiteral(" ITEM #"), QStringLiteral("1"), QStringLiteral("2"), QStringLiteral("3")}));
+    QCOMPARE(column(table, 1),
+             (QStringList{QStringLiteral("max len"), QStringLiteral("5"), QStringLiteral("10"), QStringLiteral("0")}));
     QCOMPARE(column(table, 2), (QStringList{QStringLiteral(" STRING"), {}, {}, {}}));
 
     LayOutStringTable(table, readBytes(indexForSlots(std::vector<qint32>(100, 4))), Headers);
@@ -172,7 +171,8 @@ void TestIndexFile::damagedFile_data()
     QTest::newRow("offset table missing") << indexBytes(400, {}) << beyondEnd;
     QTest::newRow("count above the largest")
         << indexBytes(4 * (MaxItemCount + 1), {}) << QStringLiteral("Grid too large for operation");
-    QTest::newRow("largest possible count") << indexBytes(0x7FFFFFFF, {}) << QStringLiteral("Grid too large for operation");
+    QTest::newRow("largest possible count")
+        << indexBytes(0x7FFFFFFF, {}) << QStringLiteral("Grid too large for operation");
     // 48 bytes that declare two slots of a thousand million units each.
     QTest::newRow("slots too large to hold together")
         << indexBytes(12, {0x7FFFFFFE, qint32(0xFFFFFFFC), qint32(0xFFFFFFFC)})
@@ -225,7 +225,8 @@ void TestIndexFile::onlyRegularFilesAreRead_data()
     QTest::addColumn<QString>("kind");
     QTest::addColumn<QString>("reason");
     QTest::newRow("a FIFO would block the open") << QStringLiteral("fifo") << QStringLiteral("Not a regular file");
-    QTest::newRow("a link to a device reads without end") << QStringLiteral("device") << QStringLiteral("Not a regular file");
+    QTest::newRow("a link to a device reads without end")
+        << QStringLiteral("device") << QStringLiteral("Not a regular file");
     QTest::newRow("a directory") << QStringLiteral("directory") << QStringLiteral("Is a directory");
 }
 

@@ -93,8 +93,8 @@ void TestLanguageFile::encodeGolden_data()
     QTest::newRow("CR stored as LF") << numbers({4}) << QStringList{QStringLiteral("a\rb")}
                                      << le16({u'a', 0x0A, u'b', 0});
     QTest::newRow("LF stays LF") << numbers({2}) << QStringList{QStringLiteral("\n\n")} << le16({0x0A, 0x0A});
-    QTest::newRow("text longer than slot is cut") << numbers({5}) << QStringList{QStringLiteral("1234567")}
-                                                  << le16(QStringLiteral("12345"));
+    QTest::newRow("text longer than slot is cut")
+        << numbers({5}) << QStringList{QStringLiteral("1234567")} << le16(QStringLiteral("12345"));
     QTest::newRow("slots of 0 or less hold nothing")
         << numbers({0, -3, 1}) << QStringList{QStringLiteral("zero"), QStringLiteral("neg"), QStringLiteral("ok")}
         << le16({u'o'});
@@ -103,8 +103,10 @@ void TestLanguageFile::encodeGolden_data()
     QTest::newRow("cut inside a pair leaves out its high half")
         << numbers({2, 1}) << QStringList{u"a"_s + QString::fromUcs4(U"\U0001F600"), QString::fromUcs4(U"\U0001D11E")}
         << le16({u'a', 0, 0});
-    QTest::newRow("lone high surrogate at the cut stays")
-        << numbers({2}) << QStringList{QString::fromUtf16(u"a\xD83D" u"b")} << le16({u'a', 0xD83D});
+    QTest::newRow("lone high surrogate at the cut stays") << numbers({2})
+                                                          << QStringList{QString::fromUtf16(u"a\xD83D"
+                                                                                            u"b")}
+                                                          << le16({u'a', 0xD83D});
     QTest::newRow("lone low surrogate stays") << numbers({2}) << QStringList{u"\xDE00"_s} << le16({0xDE00, 0});
     QTest::newRow("empty table") << QStringList{} << QStringList{} << QByteArray();
     const QString longText = QString(70'000, QChar(u'\u0416')) + QStringLiteral("\r");
@@ -142,7 +144,8 @@ void TestLanguageFile::decode_data()
     QTest::newRow("header is not checked")
         << numbers({1}) << zlibCompress(QByteArray(32, 'Z') + le16({u'k'})) << QStringList{QStringLiteral("k")};
     QTest::newRow("trailer not needed and data after slots ignored")
-        << numbers({1}) << zlibCompress(languageHeader() + le16({u'k', u'x', u'y'})) << QStringList{QStringLiteral("k")};
+        << numbers({1}) << zlibCompress(languageHeader() + le16({u'k', u'x', u'y'}))
+        << QStringList{QStringLiteral("k")};
     QTest::newRow("file cut inside its last compressed bytes")
         << numbers({2}) << file(le16({u'a', u'b'})).chopped(3) << QStringList{QStringLiteral("ab")};
     QTest::newRow("content longer than the slots and the trailer")
@@ -150,13 +153,12 @@ void TestLanguageFile::decode_data()
         << QStringList{QStringLiteral("k")};
     QTest::newRow("bytes after the zlib stream ignored")
         << numbers({1}) << file(le16({u'k'})) + QByteArray("garbage") << QStringList{QStringLiteral("k")};
-    QTest::newRow("empty file with no positive slot")
-        << numbers({0, -1}) << QByteArray() << QStringList{{}, {}};
+    QTest::newRow("empty file with no positive slot") << numbers({0, -1}) << QByteArray() << QStringList{{}, {}};
     QTest::newRow("slot longer than one inflated piece")
         << numbers({1, 300'000}) << file(le16({u'x'}) + le16(QString(299'999, QChar(u'y'))) + QByteArray(2, '\0'))
         << QStringList{QStringLiteral("x"), QString(299'999, QChar(u'y'))};
-    QTest::newRow("non-BMP character")
-        << numbers({3}) << file(le16({0xD83D, 0xDE00, 0})) << QStringList{QString::fromUcs4(U"\U0001F600")};
+    QTest::newRow("non-BMP character") << numbers({3}) << file(le16({0xD83D, 0xDE00, 0}))
+                                       << QStringList{QString::fromUcs4(U"\U0001F600")};
 }
 
 void TestLanguageFile::decode()
@@ -193,13 +195,12 @@ void TestLanguageFile::decodeFailsAndChangesNoRow_data()
         << numbers({1}) << QByteArray("\x78\xbb\x00\x00\x00\x01\x03\x00", 8) << error;
     QTest::newRow("damage beats a bad slot length")
         << QStringList{QStringLiteral("x")} << languagePlain(le16({u'a'})) << error;
-    QTest::newRow("empty slot length")
-        << QStringList{QStringLiteral("3"), QString()} << sound << QStringLiteral("'' is not a valid integer value");
+    QTest::newRow("empty slot length") << QStringList{QStringLiteral("3"), QString()} << sound
+                                       << QStringLiteral("'' is not a valid integer value");
     QTest::newRow("short data before a bad slot length")
         << QStringList{QStringLiteral("20"), QStringLiteral("x")} << sound << readError;
-    QTest::newRow("bad slot length before short data")
-        << QStringList{QStringLiteral("x"), QStringLiteral("20")} << sound
-        << QStringLiteral("'x' is not a valid integer value");
+    QTest::newRow("bad slot length before short data") << QStringList{QStringLiteral("x"), QStringLiteral("20")}
+                                                       << sound << QStringLiteral("'x' is not a valid integer value");
 }
 
 void TestLanguageFile::decodeFailsAndChangesNoRow()
@@ -221,8 +222,8 @@ void TestLanguageFile::decodeFailsAndChangesNoRow()
 void TestLanguageFile::decodeLeavesOtherCellsAlone()
 {
     // Rows beyond the item count, and columns 0 and 1, keep what they hold.
-    MemoryStringTable table = tableOf(numbers({1, 1, 1}), QStringList{QStringLiteral("a"), QStringLiteral("b"),
-                                                                      QStringLiteral("beyond")});
+    MemoryStringTable table =
+        tableOf(numbers({1, 1, 1}), QStringList{QStringLiteral("a"), QStringLiteral("b"), QStringLiteral("beyond")});
     DecodeLanguageFile(table, 2, zlibCompress(languagePlain(le16({u'x', u'y'}))));
     QCOMPARE(texts(table), (QStringList{QStringLiteral("x"), QStringLiteral("y"), QStringLiteral("beyond")}));
     QCOMPARE(table.cell(0, 2), QStringLiteral("2"));
@@ -395,8 +396,9 @@ void TestLanguageFile::readMissingFile()
         ReadLanguageFile(table, 1, path);
         QFAIL("no error raised");
     } catch (const FileOpenError &error) {
-        QCOMPARE(error.message(),
-                 QStringLiteral("Cannot open file \"%1\". No such file or directory").arg(QDir::toNativeSeparators(path)));
+        QCOMPARE(
+            error.message(),
+            QStringLiteral("Cannot open file \"%1\". No such file or directory").arg(QDir::toNativeSeparators(path)));
     }
     QCOMPARE(texts(table), QStringList{QStringLiteral("kept")});
 }
@@ -432,7 +434,8 @@ void TestLanguageFile::writeFailureKeepsTarget()
         WriteLanguageFile(tableOf(QStringList{QStringLiteral("1")}), 1, path);
         QFAIL("no error raised");
     } catch (const FileCreateError &error) {
-        QVERIFY2(error.message().startsWith(QStringLiteral("Cannot create file \"%1\". ").arg(QDir::toNativeSeparators(path))),
+        QVERIFY2(error.message().startsWith(
+                     QStringLiteral("Cannot create file \"%1\". ").arg(QDir::toNativeSeparators(path))),
                  qPrintable(error.message()));
         if (!reason.isEmpty())
             QVERIFY(error.message().endsWith(reason));

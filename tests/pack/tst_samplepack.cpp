@@ -30,13 +30,12 @@ QByteArray pythonInflate(const QByteArray &compressed)
 {
     QProcess python;
     python.start(QStringLiteral("python3"),
-                 {QStringLiteral("-c"),
-                  QStringLiteral("import sys, zlib\n"
-                                 "d = zlib.decompressobj()\n"
-                                 "out = d.decompress(sys.stdin.buffer.read())\n"
-                                 "if not d.eof or d.unused_data:\n"
-                                 "    sys.exit(1)\n"
-                                 "sys.stdout.buffer.write(out)\n")});
+                 {QStringLiteral("-c"), QStringLiteral("import sys, zlib\n"
+                                                       "d = zlib.decompressobj()\n"
+                                                       "out = d.decompress(sys.stdin.buffer.read())\n"
+                                                       "if not d.eof or d.unused_data:\n"
+                                                       "    sys.exit(1)\n"
+                                                       "sys.stdout.buffer.write(out)\n")});
     if (!python.waitForStarted())
         return {};
     python.write(compressed);
@@ -64,8 +63,8 @@ void TestSamplePack::readsAndWritesBackTheSameContent_data()
     QTest::newRow("English") << QStringLiteral("en.gz") << 1 << QStringLiteral("Messages");
     QTest::newRow("Russian, line break") << QStringLiteral("ru.gz") << 28
                                          << QStringLiteral("Вызов завершён\nДлительность");
-    QTest::newRow("Japanese, outside the BMP") << QStringLiteral("el.gz") << 26
-                                               << QStringLiteral("絵文字 ") + QString::fromUcs4(U"\U0001F600");
+    QTest::newRow("Japanese, outside the BMP")
+        << QStringLiteral("el.gz") << 26 << QStringLiteral("絵文字 ") + QString::fromUcs4(U"\U0001F600");
     QTest::newRow("Greek, numbered") << QStringLiteral("el.gz") << 30 << QStringLiteral("Μηνύματα 1");
 }
 

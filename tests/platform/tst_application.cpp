@@ -52,7 +52,6 @@ void TestApplication::cleanup()
     Application::instance()->setProgramDirectory(QString());
 }
 
-
 void TestApplication::escapingExceptionReachesHandler_data()
 {
     QTest::addColumn<Source>("source");

@@ -30,7 +30,8 @@ QPalette distinctPalette()
         for (int role = 0; role < QPalette::NColorRoles; ++role) {
             if (role == QPalette::NoRole)
                 continue;
-            palette.setColor(group, static_cast<QPalette::ColorRole>(role), QColor(shade, 255 - shade, 7 * shade % 256));
+            palette.setColor(group, static_cast<QPalette::ColorRole>(role),
+                             QColor(shade, 255 - shade, 7 * shade % 256));
             ++shade;
         }
     }
@@ -102,11 +103,11 @@ void TestControlLook::colorValues_data()
     QTest::newRow("clWindow not the base") << qint32(0xFF000005) << p.color(QPalette::Base);
     QTest::newRow("clWindowText not the window text") << qint32(0xFF000008) << p.color(QPalette::WindowText);
     QTest::newRow("clHighlight not the highlight") << qint32(0xFF00000D) << p.color(QPalette::Highlight);
-    QTest::newRow("clHighlightText not the highlighted text") << qint32(0xFF00000E)
-                                                             << p.color(QPalette::HighlightedText);
+    QTest::newRow("clHighlightText not the highlighted text")
+        << qint32(0xFF00000E) << p.color(QPalette::HighlightedText);
     QTest::newRow("clBtnText not the button text") << qint32(0xFF000012) << p.color(QPalette::ButtonText);
-    QTest::newRow("clGrayText not the disabled text") << qint32(0xFF000011)
-                                                      << p.color(QPalette::Disabled, QPalette::Text);
+    QTest::newRow("clGrayText not the disabled text")
+        << qint32(0xFF000011) << p.color(QPalette::Disabled, QPalette::Text);
     QTest::newRow("clInfoBk not the tooltip base") << qint32(0xFF000018) << p.color(QPalette::ToolTipBase);
     QTest::newRow("clMenuBar not the window") << qint32(0xFF00001E) << p.color(QPalette::Window);
     QTest::newRow("index without a role not black") << qint32(0xFF000019) << QColor(Qt::black);
@@ -281,8 +282,8 @@ void TestControlLook::colorBoxLists_data()
 
     QTest::newRow("settings colours misnamed or misplaced")
         << int(ColorBox::ColorList::Constants) << 50
-        << QStringList{u"clBlack"_s, u"clWhite"_s, u"clMoneyGreen"_s, u"clMedGray"_s, u"clScrollBar"_s,
-                       u"clBtnFace"_s, u"cl3DDkShadow"_s, u"clMenuBar"_s}
+        << QStringList{u"clBlack"_s,     u"clWhite"_s,   u"clMoneyGreen"_s, u"clMedGray"_s,
+                       u"clScrollBar"_s, u"clBtnFace"_s, u"cl3DDkShadow"_s, u"clMenuBar"_s}
         << QList<int>{0, 15, 16, 19, 20, 35, 41, 49};
     QTest::newRow("font colours misnamed or misplaced")
         << int(ColorBox::ColorList::FontColors) << 16 << QStringList{u"Black"_s, u"Maroon"_s, u"Aqua"_s, u"White"_s}

@@ -101,8 +101,7 @@ void TestFontDialog::typedFamilyKeepsTheStyle_data()
 
     // From Tahoma the search for "DejaVu Sans" passes "DejaVu Math TeX Gyre", which
     // has neither bold nor a slant.
-    QTest::newRow("bold lost to a family without it") << u"Tahoma"_s << FontStyles(FontStyle::Bold)
-                                                       << u"DejaVu Sans"_s;
+    QTest::newRow("bold lost to a family without it") << u"Tahoma"_s << FontStyles(FontStyle::Bold) << u"DejaVu Sans"_s;
     // DejaVu Serif slants as "Italic", DejaVu Sans as "Oblique".
     QTest::newRow("bold slant lost to another style name")
         << u"DejaVu Serif"_s << (FontStyle::Bold | FontStyle::Italic) << u"DejaVu Sans"_s;

@@ -45,35 +45,34 @@ void TestIniFile::readString_data()
     const QString fallback = u"fallback"_s;
     QTest::newRow("section name matched case-sensitively") << "[language]\nBTN2=Open\n"_ba << fallback << u"Open"_s;
     QTest::newRow("key name matched case-sensitively") << "[LANGUAGE]\nbtn2=Open\n"_ba << fallback << u"Open"_s;
-    QTest::newRow("blanks around key and value kept") << "[LANGUAGE]\n  BTN2 \t=  Open it \t\n"_ba << fallback
-                                                      << u"Open it"_s;
+    QTest::newRow("blanks around key and value kept")
+        << "[LANGUAGE]\n  BTN2 \t=  Open it \t\n"_ba << fallback << u"Open it"_s;
     QTest::newRow("double quotes kept") << "[LANGUAGE]\nBTN2=\"  Open  \"\n"_ba << fallback << u"  Open  "_s;
     QTest::newRow("single quotes kept") << "[LANGUAGE]\nBTN2='Open'\n"_ba << fallback << u"Open"_s;
-    QTest::newRow("more than one pair of quotes stripped") << "[LANGUAGE]\nBTN2=\"\"Open\"\"\n"_ba << fallback
-                                                           << u"\"Open\""_s;
+    QTest::newRow("more than one pair of quotes stripped")
+        << "[LANGUAGE]\nBTN2=\"\"Open\"\"\n"_ba << fallback << u"\"Open\""_s;
     QTest::newRow("unmatched quote stripped") << "[LANGUAGE]\nBTN2=\"Open\n"_ba << fallback << u"\"Open"_s;
     QTest::newRow("different quotes stripped") << "[LANGUAGE]\nBTN2=\"Open'\n"_ba << fallback << u"\"Open'"_s;
     QTest::newRow("lone quote taken for a pair") << "[LANGUAGE]\nBTN2=\"\n"_ba << fallback << u"\""_s;
     QTest::newRow("empty value taken for missing") << "[LANGUAGE]\nBTN2=\n"_ba << fallback << QString();
     QTest::newRow("missing key not defaulted") << "[LANGUAGE]\nBTN3=Save\n"_ba << fallback << fallback;
-    QTest::newRow("key of another section found") << "[OTHER]\nBTN2=x\n[LANGUAGE]\nBTN3=y\n"_ba << fallback
-                                                  << fallback;
+    QTest::newRow("key of another section found") << "[OTHER]\nBTN2=x\n[LANGUAGE]\nBTN3=y\n"_ba << fallback << fallback;
     QTest::newRow("key before every section found") << "BTN2=x\n[LANGUAGE]\nBTN3=y\n"_ba << fallback << fallback;
     QTest::newRow("value cut at a later equals sign") << "[LANGUAGE]\nBTN2=a = b\n"_ba << fallback << u"a = b"_s;
-    QTest::newRow("later key of a name wins") << "[LANGUAGE]\nBTN2=first\nBTN2=second\n"_ba << fallback
-                                              << u"first"_s;
-    QTest::newRow("later section of a name searched") << "[LANGUAGE]\nBTN3=x\n[LANGUAGE]\nBTN2=second\n"_ba
-                                                      << fallback << fallback;
+    QTest::newRow("later key of a name wins") << "[LANGUAGE]\nBTN2=first\nBTN2=second\n"_ba << fallback << u"first"_s;
+    QTest::newRow("later section of a name searched")
+        << "[LANGUAGE]\nBTN3=x\n[LANGUAGE]\nBTN2=second\n"_ba << fallback << fallback;
     QTest::newRow("carriage return kept in value") << "[LANGUAGE]\r\nBTN2=Open\r\n"_ba << fallback << u"Open"_s;
     QTest::newRow("commented line taken for the key") << "[LANGUAGE]\n;BTN2=x\n"_ba << fallback << fallback;
-    QTest::newRow("system encoding not used") << "[LANGUAGE]\nBTN2=\xc3\x96" "ffnen\n"_ba << fallback
-                                              << u"\u00d6ffnen"_s;
+    QTest::newRow("system encoding not used") << "[LANGUAGE]\nBTN2=\xc3\x96"
+                                                 "ffnen\n"_ba
+                                              << fallback << u"\u00d6ffnen"_s;
     QTest::newRow("trailing blanks of the default kept") << "[LANGUAGE]\n"_ba << u" Open  "_s << u" Open"_s;
     QTest::newRow("value longer than the room not cut") << "[LANGUAGE]\nBTN2=" + QByteArray(3000, 'a') + '\n'
                                                         << fallback << QString(IniFile::MaxValueLength, u'a');
-    QTest::newRow("surrogate pair split at the cut") << "[LANGUAGE]\nBTN2=" + QByteArray(2046, 'a')
-                                                              + "\xf0\x9f\x98\x80\n"
-                                                       << fallback << QString(2046, u'a');
+    QTest::newRow("surrogate pair split at the cut")
+        << "[LANGUAGE]\nBTN2=" + QByteArray(2046, 'a') + "\xf0\x9f\x98\x80\n"
+        << fallback << QString(2046, u'a');
 }
 
 void TestIniFile::readString()

@@ -19,16 +19,16 @@ struct Words
     const char *name;
     Bytes encoding;
     QByteArray mark;
-    QByteArray yes;      // "Да"
-    QByteArray no;       // "Нет"
-    QByteArray numero;   // "№"
+    QByteArray yes;    // "Да"
+    QByteArray no;     // "Нет"
+    QByteArray numero; // "№"
 };
 
 const Words EveryEncoding[] = {
     {"Windows-1251", Bytes::Windows1251, ""_ba, "\xC4\xE0"_ba, "\xCD\xE5\xF2"_ba, "\xB9"_ba},
     {"UTF-8", Bytes::Utf8, ""_ba, "\xD0\x94\xD0\xB0"_ba, "\xD0\x9D\xD0\xB5\xD1\x82"_ba, "\xE2\x84\x96"_ba},
-    {"UTF-8 with mark", Bytes::Utf8WithMark, "\xEF\xBB\xBF"_ba, "\xD0\x94\xD0\xB0"_ba,
-     "\xD0\x9D\xD0\xB5\xD1\x82"_ba, "\xE2\x84\x96"_ba},
+    {"UTF-8 with mark", Bytes::Utf8WithMark, "\xEF\xBB\xBF"_ba, "\xD0\x94\xD0\xB0"_ba, "\xD0\x9D\xD0\xB5\xD1\x82"_ba,
+     "\xE2\x84\x96"_ba},
     {"UTF-16 LE", Bytes::Utf16LittleEndian, "\xFF\xFE"_ba, "\x14\x04\x30\x04"_ba, "\x1D\x04\x35\x04\x42\x04"_ba,
      "\x16\x21"_ba},
     {"UTF-16 BE", Bytes::Utf16BigEndian, "\xFE\xFF"_ba, "\x04\x14\x04\x30"_ba, "\x04\x1D\x04\x35\x04\x42"_ba,
@@ -109,13 +109,12 @@ void TestIniFileEncodings::writing_data()
     const QString no = u"\u041D\u0435\u0442"_s;
     for (const Words &w : EveryEncoding) {
         const auto text = [&w](QByteArrayView part) { return ascii(w.encoding, part); };
-        const QByteArray file = w.mark + text("; ") + w.numero + text("\r\n[S]\r\nK=") + w.yes + text("\r\nL=")
-                                + w.yes + text("\r\n");
+        const QByteArray file =
+            w.mark + text("; ") + w.numero + text("\r\n[S]\r\nK=") + w.yes + text("\r\nL=") + w.yes + text("\r\n");
         QTest::addRow("%s changed by an unchanged value", w.name) << file << u"S"_s << yes << file;
         QTest::addRow("%s not kept for a changed value", w.name)
             << file << u"S"_s << no
-            << w.mark + text("; ") + w.numero + text("\r\n[S]\r\nK=") + w.no + text("\r\nL=") + w.yes
-                   + text("\r\n");
+            << w.mark + text("; ") + w.numero + text("\r\n[S]\r\nK=") + w.no + text("\r\nL=") + w.yes + text("\r\n");
         QTest::addRow("%s not kept for a new section", w.name)
             << file << u"T"_s << no << file + text("[T]\r\nK=") + w.no + text("\r\n");
     }
@@ -132,8 +131,8 @@ void TestIniFileEncodings::writing_data()
     QTest::newRow("character missing from Windows-1251 not written as a question mark")
         << "[S]\nK=\xC4\xE0\n"_ba << u"S"_s << u"\u65E5\u672C \U0001F600"_s << "[S]\nK=?? ?\n"_ba;
     QTest::newRow("new file not UTF-8") << "(missing)"_ba << u"S"_s << yes << "[S]\nK=\xD0\x94\xD0\xB0\n"_ba;
-    QTest::newRow("empty file with its mark lost the mark") << "\xEF\xBB\xBF"_ba << u"S"_s << yes
-                                                            << "\xEF\xBB\xBF[S]\nK=\xD0\x94\xD0\xB0\n"_ba;
+    QTest::newRow("empty file with its mark lost the mark")
+        << "\xEF\xBB\xBF"_ba << u"S"_s << yes << "\xEF\xBB\xBF[S]\nK=\xD0\x94\xD0\xB0\n"_ba;
 }
 
 void TestIniFileEncodings::writing()

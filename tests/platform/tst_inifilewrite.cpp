@@ -93,28 +93,40 @@ void TestIniFileWrite::writeString_data()
     QTest::addColumn<QByteArray>("after");
 
     // Every row writes K=v into section S.
-    QTest::newRow("missing file not made") << "(missing)"_ba << "[S]\nK=v\n"_ba;
-    QTest::newRow("empty file not written") << ""_ba << "[S]\nK=v\n"_ba;
-    QTest::newRow("key not replaced where it stands") << "[S]\nA=1\nK=old\nB=2\n"_ba << "[S]\nA=1\nK=v\nB=2\n"_ba;
-    QTest::newRow("names of another letter case not matched") << "[s]\n  k = old \n"_ba << "[s]\nk=v\n"_ba;
-    QTest::newRow("key without equals sign not replaced") << "[S]\nK\n"_ba << "[S]\nK=v\n"_ba;
-    QTest::newRow("new key not at the end of its section")
-        << "[S]\nA=1\n\n[T]\nB=2\n"_ba << "[S]\nA=1\nK=v\n\n[T]\nB=2\n"_ba;
+    QTest::newRow("missing file not made") << "(missing)"_ba
+                                           << "[S]\nK=v\n"_ba;
+    QTest::newRow("empty file not written") << ""_ba
+                                            << "[S]\nK=v\n"_ba;
+    QTest::newRow("key not replaced where it stands") << "[S]\nA=1\nK=old\nB=2\n"_ba
+                                                      << "[S]\nA=1\nK=v\nB=2\n"_ba;
+    QTest::newRow("names of another letter case not matched") << "[s]\n  k = old \n"_ba
+                                                              << "[s]\nk=v\n"_ba;
+    QTest::newRow("key without equals sign not replaced") << "[S]\nK\n"_ba
+                                                          << "[S]\nK=v\n"_ba;
+    QTest::newRow("new key not at the end of its section") << "[S]\nA=1\n\n[T]\nB=2\n"_ba
+                                                           << "[S]\nA=1\nK=v\n\n[T]\nB=2\n"_ba;
     QTest::newRow("new key not after the last line of the file") << "[T]\nB=2\n[S]\nA=1"_ba
                                                                  << "[T]\nB=2\n[S]\nA=1\nK=v\n"_ba;
-    QTest::newRow("empty section not given the key") << "[S]\n[T]\n"_ba << "[S]\nK=v\n[T]\n"_ba;
-    QTest::newRow("missing section not appended") << "[T]\nB=2\n"_ba << "[T]\nB=2\n[S]\nK=v\n"_ba;
-    QTest::newRow("last line without break run together") << "[T]\nB=2"_ba << "[T]\nB=2\n[S]\nK=v\n"_ba;
-    QTest::newRow("carriage returns not kept") << "[S]\r\nA=1\r\nK=old\r\n"_ba << "[S]\r\nA=1\r\nK=v\r\n"_ba;
+    QTest::newRow("empty section not given the key") << "[S]\n[T]\n"_ba
+                                                     << "[S]\nK=v\n[T]\n"_ba;
+    QTest::newRow("missing section not appended") << "[T]\nB=2\n"_ba
+                                                  << "[T]\nB=2\n[S]\nK=v\n"_ba;
+    QTest::newRow("last line without break run together") << "[T]\nB=2"_ba
+                                                          << "[T]\nB=2\n[S]\nK=v\n"_ba;
+    QTest::newRow("carriage returns not kept") << "[S]\r\nA=1\r\nK=old\r\n"_ba
+                                               << "[S]\r\nA=1\r\nK=v\r\n"_ba;
     QTest::newRow("new lines without the file's carriage returns") << "[T]\r\nB=2\r\n"_ba
-                                                                    << "[T]\r\nB=2\r\n[S]\r\nK=v\r\n"_ba;
-    QTest::newRow("later section of a name written")
-        << "[S]\nA=1\n[T]\n[S]\nK=old\n"_ba << "[S]\nA=1\nK=v\n[T]\n[S]\nK=old\n"_ba;
-    QTest::newRow("key before every section taken") << "K=old\n[S]\n"_ba << "K=old\n[S]\nK=v\n"_ba;
-    QTest::newRow("commented key taken") << "[S]\n;K=old\n"_ba << "[S]\n;K=old\nK=v\n"_ba;
-    QTest::newRow("other lines not kept byte for byte")
-        << "; \xff\xfe comment\n[S]\n  A = \"1\"  \n\n"_ba << "; \xff\xfe comment\n[S]\n  A = \"1\"  \nK=v\n\n"_ba;
-    QTest::newRow("blanks of a section header not ignored") << "[ S ]\nA=1\n"_ba << "[ S ]\nA=1\nK=v\n"_ba;
+                                                                   << "[T]\r\nB=2\r\n[S]\r\nK=v\r\n"_ba;
+    QTest::newRow("later section of a name written") << "[S]\nA=1\n[T]\n[S]\nK=old\n"_ba
+                                                     << "[S]\nA=1\nK=v\n[T]\n[S]\nK=old\n"_ba;
+    QTest::newRow("key before every section taken") << "K=old\n[S]\n"_ba
+                                                    << "K=old\n[S]\nK=v\n"_ba;
+    QTest::newRow("commented key taken") << "[S]\n;K=old\n"_ba
+                                         << "[S]\n;K=old\nK=v\n"_ba;
+    QTest::newRow("other lines not kept byte for byte") << "; \xff\xfe comment\n[S]\n  A = \"1\"  \n\n"_ba
+                                                        << "; \xff\xfe comment\n[S]\n  A = \"1\"  \nK=v\n\n"_ba;
+    QTest::newRow("blanks of a section header not ignored") << "[ S ]\nA=1\n"_ba
+                                                            << "[ S ]\nA=1\nK=v\n"_ba;
 }
 
 void TestIniFileWrite::writeString()
@@ -176,7 +188,9 @@ void TestIniFileWrite::unwritableFile()
     }
     QCOMPARE(file.readString(u"S"_s, u"K"_s, u"none"_s), u"none"_s);
     QCOMPARE(QFileInfo(deviceLink).symLinkTarget(), u"/dev/null"_s);
-    struct stat status {};
+    struct stat status
+    {
+    };
     QVERIFY(::stat("/dev/null", &status) == 0 && S_ISCHR(status.st_mode));
     QVERIFY(::stat(fifo.constData(), &status) == 0 && S_ISFIFO(status.st_mode));
 }

@@ -31,8 +31,8 @@ void answerNextBox(SeenBox &seen, QMessageBox::StandardButton button)
         auto *box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget());
         if (!box)
             qFatal("no message box is open");
-        seen = {box->windowTitle(), box->text(), box->icon(), box->textFormat(), box->standardButtons(),
-                box->frameGeometry()};
+        seen = {box->windowTitle(),     box->text(),         box->icon(), box->textFormat(),
+                box->standardButtons(), box->frameGeometry()};
         if (button == QMessageBox::NoButton)
             QTest::keyClick(box, Qt::Key_Escape);
         else
@@ -62,9 +62,7 @@ void TestQtPrompts::messageBoxAnswers_data()
     QTest::addColumn<int>("answer");
 
     const auto row = [](const char *name, PromptButtons buttons, QMessageBox::StandardButton click,
-                        PromptAnswer answer) {
-        QTest::newRow(name) << int(buttons) << int(click) << int(answer);
-    };
+                        PromptAnswer answer) { QTest::newRow(name) << int(buttons) << int(click) << int(answer); };
     row("OK not reported", PromptButtons::Ok, QMessageBox::Ok, PromptAnswer::Ok);
     row("Escape on OK not taken for OK", PromptButtons::Ok, QMessageBox::NoButton, PromptAnswer::Ok);
     row("Yes of Yes/No lost", PromptButtons::YesNo, QMessageBox::Yes, PromptAnswer::Yes);
@@ -86,8 +84,8 @@ void TestQtPrompts::messageBoxAnswers()
     SeenBox seen;
     answerNextBox(seen, QMessageBox::StandardButton(click));
     QtPrompts prompts;
-    const PromptAnswer given = prompts.messageBox(&owner, u"File not saved!"_s, u"Save changes?"_s,
-                                                  PromptIcon::Warning, PromptButtons(buttons));
+    const PromptAnswer given = prompts.messageBox(&owner, u"File not saved!"_s, u"Save changes?"_s, PromptIcon::Warning,
+                                                  PromptButtons(buttons));
     QCOMPARE(int(given), answer);
     QCOMPARE(seen.caption, u"File not saved!"_s);
     QCOMPARE(seen.text, u"Save changes?"_s);
@@ -115,8 +113,7 @@ void TestQtPrompts::boxWithoutOwnerIsCentredOnScreen()
     SeenBox seen;
     answerNextBox(seen, QMessageBox::Ok);
     QtPrompts prompts;
-    prompts.messageBox(nullptr, u"KORVEX v1.0"_s, u"Application error: Error"_s, PromptIcon::None,
-                       PromptButtons::Ok);
+    prompts.messageBox(nullptr, u"KORVEX v1.0"_s, u"Application error: Error"_s, PromptIcon::None, PromptButtons::Ok);
     const QPoint centre = QGuiApplication::primaryScreen()->availableGeometry().center();
     QVERIFY2((seen.frame.center() - centre).manhattanLength() <= 2,
              qPrintable(u"box centred at %1,%2"_s.arg(seen.frame.center().x()).arg(seen.frame.center().y())));
@@ -133,7 +130,8 @@ void TestQtPrompts::browseForFolder()
         QMetaObject::invokeMethod(dialog, "accept");
     });
     QtPrompts prompts;
-    QCOMPARE(prompts.browseForFolder(nullptr, u"Select directory with languages..."_s).value_or(QString()), pack.path());
+    QCOMPARE(prompts.browseForFolder(nullptr, u"Select directory with languages..."_s).value_or(QString()),
+             pack.path());
 }
 
 void TestQtPrompts::browseForFolderCancelled()

@@ -138,7 +138,8 @@ void TestStringGrid::modelStaysConsistent()
 {
     StringGridModel model;
     QAbstractItemModelTester tester(&model, QAbstractItemModelTester::FailureReportingMode::QtTest);
-    model.replaceAll(5, {StringTable::Column{u""_s, u"1"_s, u"2"_s}, StringTable::Column{u""_s, u"4"_s}, StringTable::Column{}});
+    model.replaceAll(
+        5, {StringTable::Column{u""_s, u"1"_s, u"2"_s}, StringTable::Column{u""_s, u"4"_s}, StringTable::Column{}});
     model.replaceCells(StringTable::TextColumn, 1, {u"a"_s, u"b"_s, u"c"_s, u"d"_s});
     model.setCell(StringTable::ItemNumberColumn, 0, u" ITEM #"_s);
     model.replaceAll(2, {});

@@ -57,26 +57,25 @@ void TestFontText::textToFont_data()
     QTest::newRow("default grid font misread")
         << u"-16777208|-13|Lucida Sans Unicode|0|96|10|nnnn"_s
         << font(WindowText, -13, u"Lucida Sans Unicode"_s, FontPitch::Default, 96);
-    QTest::newRow("a flag of the four lost") << u"-16777208|-11|Tahoma|0|96|8|yyyy"_s
-                                             << font(WindowText, -11, u"Tahoma"_s, FontPitch::Default, 96,
-                                                     FontStyle::Bold | FontStyle::Italic | FontStyle::Underline
-                                                         | FontStyle::StrikeOut);
+    QTest::newRow("a flag of the four lost")
+        << u"-16777208|-11|Tahoma|0|96|8|yyyy"_s
+        << font(WindowText, -11, u"Tahoma"_s, FontPitch::Default, 96,
+                FontStyle::Bold | FontStyle::Italic | FontStyle::Underline | FontStyle::StrikeOut);
     QTest::newRow("flags read in the wrong order")
         << u"-16777208|-11|Tahoma|0|96|8|ynyn"_s
         << font(WindowText, -11, u"Tahoma"_s, FontPitch::Default, 96, FontStyle::Bold | FontStyle::Underline);
-    QTest::newRow("capital Y taken for a flag") << u"-16777208|-11|Tahoma|0|96|8|YYYY"_s
-                                                << font(WindowText, -11, u"Tahoma"_s, FontPitch::Default, 96);
+    QTest::newRow("capital Y taken for a flag")
+        << u"-16777208|-11|Tahoma|0|96|8|YYYY"_s << font(WindowText, -11, u"Tahoma"_s, FontPitch::Default, 96);
     QTest::newRow("earlier styles kept when the flags are missing")
         << u"-16777208|-11|Tahoma|0|96|8"_s << font(WindowText, -11, u"Tahoma"_s, FontPitch::Default, 96);
-    QTest::newRow("height field kept over the size") << u"255|-99|Tahoma|1|96|8|nnnn"_s
-                                                     << font(ColorValue(255), -11, u"Tahoma"_s,
-                                                             FontPitch::Variable, 96);
+    QTest::newRow("height field kept over the size")
+        << u"255|-99|Tahoma|1|96|8|nnnn"_s << font(ColorValue(255), -11, u"Tahoma"_s, FontPitch::Variable, 96);
     QTest::newRow("size reckoned at the wrong pixels per inch")
         << u"-16777208|-11|Tahoma|2|120|10|nnnn"_s << font(WindowText, -17, u"Tahoma"_s, FontPitch::Fixed, 120);
-    QTest::newRow("pitch outside its range kept") << u"-16777208|-11|Tahoma|7|96|8|nnnn"_s
-                                                  << font(WindowText, -11, u"Tahoma"_s, FontPitch::Default, 96);
-    QTest::newRow("hexadecimal colour refused") << u"$FF|-11|Tahoma|0|96|8|nnnn"_s
-                                                << font(ColorValue(255), -11, u"Tahoma"_s, FontPitch::Default, 96);
+    QTest::newRow("pitch outside its range kept")
+        << u"-16777208|-11|Tahoma|7|96|8|nnnn"_s << font(WindowText, -11, u"Tahoma"_s, FontPitch::Default, 96);
+    QTest::newRow("hexadecimal colour refused")
+        << u"$FF|-11|Tahoma|0|96|8|nnnn"_s << font(ColorValue(255), -11, u"Tahoma"_s, FontPitch::Default, 96);
     QTest::newRow("empty text changed the font") << QString() << start;
 }
 
@@ -99,17 +98,17 @@ void TestFontText::unreadableText_data()
 
     const FontValue start = startFont();
     FontValue fiveFields = font(WindowText, -11, u"Tahoma"_s, FontPitch::Default, 96, FontStyle::Bold);
-    QTest::newRow("fewer than six fields accepted") << u"-16777208|-11|Tahoma|0|96"_s
-                                                    << u"'' is not a valid integer value"_s << fiveFields;
-    QTest::newRow("colour that is no number accepted") << u"red|-11|Tahoma|0|96|8|nnnn"_s
-                                                       << u"'red' is not a valid integer value"_s << start;
+    QTest::newRow("fewer than six fields accepted")
+        << u"-16777208|-11|Tahoma|0|96"_s << u"'' is not a valid integer value"_s << fiveFields;
+    QTest::newRow("colour that is no number accepted")
+        << u"red|-11|Tahoma|0|96|8|nnnn"_s << u"'red' is not a valid integer value"_s << start;
     FontValue badSize = font(WindowText, -99, u"Tahoma"_s, FontPitch::Default, 96, FontStyle::Bold);
-    QTest::newRow("size that is no number accepted") << u"-16777208|-99|Tahoma|0|96|8pt|nnnn"_s
-                                                     << u"'8pt' is not a valid integer value"_s << badSize;
+    QTest::newRow("size that is no number accepted")
+        << u"-16777208|-99|Tahoma|0|96|8pt|nnnn"_s << u"'8pt' is not a valid integer value"_s << badSize;
     // Delimiters in a row count as one, so an empty face name shifts every later field.
     FontValue shifted = font(WindowText, -11, u"0"_s, FontPitch::Default, 8, FontStyle::Bold);
-    QTest::newRow("empty field not merged into the next") << u"-16777208|-11||0|96|8|nnnn"_s
-                                                          << u"'nnnn' is not a valid integer value"_s << shifted;
+    QTest::newRow("empty field not merged into the next")
+        << u"-16777208|-11||0|96|8|nnnn"_s << u"'nnnn' is not a valid integer value"_s << shifted;
 }
 
 void TestFontText::unreadableText()

@@ -22,12 +22,12 @@ private:
 
 void TestInterfaceTexts::keysInReadingOrder()
 {
-    const QStringList expected = {
-        u"GRP7"_s, u"GRP6"_s, u"GRP5"_s, u"GRP3"_s, u"GRP2"_s, u"GRP1"_s, u"BTN1"_s, u"BTN2"_s,
-        u"BTN3"_s, u"BTN4"_s, u"BTN5"_s, u"BTN6"_s, u"BTN7"_s, u"BTN8"_s, u"BTN9"_s, u"BTN10"_s,
-        u"LBL1"_s, u"LBL2"_s, u"LBL3"_s, u"LBL4"_s, u"LBL5"_s, u"LBL6"_s, u"STR1"_s, u"STR2"_s,
-        u"STR3"_s, u"STR4"_s, u"STR5"_s, u"STR6"_s, u"STR7"_s, u"STR8"_s, u"STR9"_s, u"STR10"_s,
-        u"STR11"_s, u"STR12"_s, u"STR13"_s, u"STR14"_s, u"STR15"_s};
+    const QStringList expected = {u"GRP7"_s,  u"GRP6"_s,  u"GRP5"_s, u"GRP3"_s,  u"GRP2"_s,  u"GRP1"_s,  u"BTN1"_s,
+                                  u"BTN2"_s,  u"BTN3"_s,  u"BTN4"_s, u"BTN5"_s,  u"BTN6"_s,  u"BTN7"_s,  u"BTN8"_s,
+                                  u"BTN9"_s,  u"BTN10"_s, u"LBL1"_s, u"LBL2"_s,  u"LBL3"_s,  u"LBL4"_s,  u"LBL5"_s,
+                                  u"LBL6"_s,  u"STR1"_s,  u"STR2"_s, u"STR3"_s,  u"STR4"_s,  u"STR5"_s,  u"STR6"_s,
+                                  u"STR7"_s,  u"STR8"_s,  u"STR9"_s, u"STR10"_s, u"STR11"_s, u"STR12"_s, u"STR13"_s,
+                                  u"STR14"_s, u"STR15"_s};
     QStringList keys;
     for (const InterfaceTextDefinition &definition : InterfaceTextDefinitions)
         keys.append(definition.key);
@@ -53,14 +53,11 @@ void TestInterfaceTexts::fileReplacesOnlyItsKeys_data()
     QTest::addColumn<QString>("key");
     QTest::addColumn<QString>("expected");
 
-    QTest::newRow("BTN2 alone not applied") << "[LANGUAGE]\nBTN2=OFFNEN\n"_ba << u"BTN2"_s
-                                            << u"OFFNEN"_s;
-    QTest::newRow("save folder name not translated") << "[LANGUAGE]\nSTR10=GESPEICHERT\n"_ba
-                                                     << u"STR10"_s << u"GESPEICHERT"_s;
-    QTest::newRow("empty save folder name defaulted") << "[LANGUAGE]\nSTR10=\n"_ba << u"STR10"_s
-                                                      << QString();
-    QTest::newRow("keys outside section LANGUAGE read") << "[OTHER]\nBTN2=x\n"_ba << u"BTN2"_s
-                                                        << u"OPEN"_s;
+    QTest::newRow("BTN2 alone not applied") << "[LANGUAGE]\nBTN2=OFFNEN\n"_ba << u"BTN2"_s << u"OFFNEN"_s;
+    QTest::newRow("save folder name not translated")
+        << "[LANGUAGE]\nSTR10=GESPEICHERT\n"_ba << u"STR10"_s << u"GESPEICHERT"_s;
+    QTest::newRow("empty save folder name defaulted") << "[LANGUAGE]\nSTR10=\n"_ba << u"STR10"_s << QString();
+    QTest::newRow("keys outside section LANGUAGE read") << "[OTHER]\nBTN2=x\n"_ba << u"BTN2"_s << u"OPEN"_s;
 }
 
 void TestInterfaceTexts::fileReplacesOnlyItsKeys()

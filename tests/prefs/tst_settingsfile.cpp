@@ -104,14 +104,14 @@ void TestSettingsFile::missingFileGivesDefaults()
 void TestSettingsFile::valuesReachTheControls()
 {
     writeFile(settingsPath(), "[fonts]\n"
-                             "String_grid=255|-16|DejaVu Sans Mono|2|96|12|nyny\n"
-                             "form=-16777208|-13|DejaVu Serif|0|96|10|ynnn\n"
-                             "[Colors]\n"
-                             "String_grid_color_1=65280\n"
-                             "String_grid_color_2=-16777198\n"
-                             "Form_color=16711680\n"
-                             "[APPLICATION_LANGUAGE]\n"
-                             "name=russian.lng\n");
+                              "String_grid=255|-16|DejaVu Sans Mono|2|96|12|nyny\n"
+                              "form=-16777208|-13|DejaVu Serif|0|96|10|ynnn\n"
+                              "[Colors]\n"
+                              "String_grid_color_1=65280\n"
+                              "String_grid_color_2=-16777198\n"
+                              "Form_color=16711680\n"
+                              "[APPLICATION_LANGUAGE]\n"
+                              "name=russian.lng\n");
     Targets t;
     SettingsFile().read(t.targets());
 
@@ -181,8 +181,8 @@ void TestSettingsFile::unreadableFontText()
     QFETCH(QString, formFont);
 
     writeFile(settingsPath(), "[Fonts]\n" + fonts
-                                 + "[Colors]\nString_grid_color_1=1\nString_grid_color_2=2\nForm_color=3\n"
-                                   "[APPLICATION_LANGUAGE]\nname=russian.lng\n");
+                                  + "[Colors]\nString_grid_color_1=1\nString_grid_color_2=2\nForm_color=3\n"
+                                    "[APPLICATION_LANGUAGE]\nname=russian.lng\n");
     Targets t;
     try {
         SettingsFile().read(t.targets());
@@ -250,41 +250,41 @@ void TestSettingsFile::writtenFile()
 
     SettingsFile().write(CurrentSettings(t.targets()));
     QCOMPARE(readFile(settingsPath()), "[Fonts]\n"
-                                      "String_grid=-16777208|-13|Lucida Sans Unicode|0|96|10|ynyn\n"
-                                      "Form=-16777208|-11|Tahoma|0|96|8|nnnn\n"
-                                      "[Colors]\n"
-                                      "String_grid_color_1=12639424\n"
-                                      "String_grid_color_2=-16777211\n"
-                                      "Form_color=-16777203\n"
-                                      "[APPLICATION_LANGUAGE]\n"
-                                      "name=english.lng\n"_ba);
+                                       "String_grid=-16777208|-13|Lucida Sans Unicode|0|96|10|ynyn\n"
+                                       "Form=-16777208|-11|Tahoma|0|96|8|nnnn\n"
+                                       "[Colors]\n"
+                                       "String_grid_color_1=12639424\n"
+                                       "String_grid_color_2=-16777211\n"
+                                       "Form_color=-16777203\n"
+                                       "[APPLICATION_LANGUAGE]\n"
+                                       "name=english.lng\n"_ba);
 }
 
 void TestSettingsFile::writingKeepsOtherLines()
 {
     writeFile(settingsPath(), "; KORVEX\r\n"
-                             "[Colors]\r\n"
-                             "Form_color = $FF\r\n"
-                             "Extra=1\r\n"
-                             "\r\n"
-                             "[Fonts]\r\n"
-                             "form=\r\n");
+                              "[Colors]\r\n"
+                              "Form_color = $FF\r\n"
+                              "Extra=1\r\n"
+                              "\r\n"
+                              "[Fonts]\r\n"
+                              "form=\r\n");
     Targets t;
     SettingsFile().read(t.targets());
     QCOMPARE(fontText(controlFont(t.form)), FormDefault);
     SettingsFile().write(CurrentSettings(t.targets()));
     QCOMPARE(readFile(settingsPath()), "; KORVEX\r\n"
-                                      "[Colors]\r\n"
-                                      "Form_color=255\r\n"
-                                      "Extra=1\r\n"
-                                      "String_grid_color_1=-16777200\r\n"
-                                      "String_grid_color_2=-16777211\r\n"
-                                      "\r\n"
-                                      "[Fonts]\r\n"
-                                      "form=-16777208|-11|Tahoma|0|96|8|nnnn\r\n"
-                                      "String_grid=-16777208|-13|Lucida Sans Unicode|0|96|10|nnnn\r\n"
-                                      "[APPLICATION_LANGUAGE]\r\n"
-                                      "name=Select application language\r\n"_ba);
+                                       "[Colors]\r\n"
+                                       "Form_color=255\r\n"
+                                       "Extra=1\r\n"
+                                       "String_grid_color_1=-16777200\r\n"
+                                       "String_grid_color_2=-16777211\r\n"
+                                       "\r\n"
+                                       "[Fonts]\r\n"
+                                       "form=-16777208|-11|Tahoma|0|96|8|nnnn\r\n"
+                                       "String_grid=-16777208|-13|Lucida Sans Unicode|0|96|10|nnnn\r\n"
+                                       "[APPLICATION_LANGUAGE]\r\n"
+                                       "name=Select application language\r\n"_ba);
 }
 
 void TestSettingsFile::writingStopsAtFirstFailure()

@@ -17,8 +17,8 @@ PromptAnswer escapeAnswer(PromptButtons buttons)
 
 } // namespace
 
-PromptAnswer ScriptedPrompts::messageBox(QWidget *owner, const QString &caption, const QString &text,
-                                         PromptIcon icon, PromptButtons buttons)
+PromptAnswer ScriptedPrompts::messageBox(QWidget *owner, const QString &caption, const QString &text, PromptIcon icon,
+                                         PromptButtons buttons)
 {
     const RecordedPrompt prompt{owner, caption, text, icon, buttons};
     prompts.append(prompt);

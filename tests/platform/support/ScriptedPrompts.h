@@ -27,8 +27,8 @@ struct RecordedPrompt
 class ScriptedPrompts : public Prompts
 {
 public:
-    PromptAnswer messageBox(QWidget *owner, const QString &caption, const QString &text,
-                            PromptIcon icon, PromptButtons buttons) override;
+    PromptAnswer messageBox(QWidget *owner, const QString &caption, const QString &text, PromptIcon icon,
+                            PromptButtons buttons) override;
     std::optional<QString> browseForFolder(QWidget *owner, const QString &title) override;
 
     std::deque<PromptAnswer> answers;
