@@ -72,65 +72,6 @@ bool hasLetter(QStringView text)
     return std::any_of(text.begin(), text.end(), [](QChar c) { return c.isLetter(); });
 }
 
-// The findings of one row, errors first, then warnings, then infos.
-class RowChecker
-{
-public:
-    explicit RowChecker(CheckReport &report) : m_report(report) {}
-
-    void check(qint32 item, const SlotRoom &slot, QStringView text, const QString *reference)
-    {
-        if (slot.isOver())
-            add(item, FindingKind::OverSlot,
-                u"text of %1 UTF-16 code units is over its slot of %2"_s.arg(slot.used).arg(slot.slotLength));
-        if (const qsizetype at = FirstLoneSurrogate(text))
-            add(item, FindingKind::LoneSurrogate, LoneSurrogateMessage(text, at));
-        if (reference)
-            compare(item, text, *reference);
-        if (slot.isFull())
-            add(item, FindingKind::SlotFull, u"fills its slot of %1 to the last unit"_s.arg(slot.slotLength));
-    }
-
-private:
-    void compare(qint32 item, QStringView text, QStringView reference)
-    {
-        if (text.isEmpty()) {
-            if (!reference.isEmpty())
-                add(item, FindingKind::EmptyText, u"empty where the reference has a text"_s);
-            return;
-        }
-        if (!m_placeholders.agree(text, reference))
-            add(item, FindingKind::PlaceholdersDiffer,
-                u"placeholders \"%1\" differ from the reference's \"%2\""_s.arg(Placeholders::list(text),
-                                                                                Placeholders::list(reference)));
-        const qsizetype breaks = lineBreakCount(text);
-        const qsizetype referenceBreaks = lineBreakCount(reference);
-        if (breaks != referenceBreaks)
-            add(item, FindingKind::LineBreakCount,
-                u"%1 line breaks where the reference has %2"_s.arg(breaks).arg(referenceBreaks));
-        const bool leading = !sameLeadingEdge(text, reference);
-        const bool trailing = !sameTrailingEdge(text, reference);
-        if (leading || trailing)
-            add(item, FindingKind::EdgeWhitespace,
-                u"%1 spaces or line breaks differ from the reference"_s.arg(leading && trailing
-                                                                                ? u"leading and trailing"_s
-                                                                            : leading ? u"leading"_s
-                                                                                      : u"trailing"_s));
-        if (text == reference && hasLetter(text)) {
-            ++m_report.counts.sameAsReference;
-            add(item, FindingKind::SameAsReference, u"same text as the reference, perhaps not translated"_s);
-        }
-    }
-
-    void add(qint32 item, FindingKind kind, QString message)
-    {
-        m_report.findings.push_back({item, kind, std::move(message)});
-    }
-
-    CheckReport &m_report;
-    Placeholders m_placeholders;
-};
-
 } // namespace
 
 qint64 CheckReport::count(Severity severity) const
@@ -139,10 +80,87 @@ qint64 CheckReport::count(Severity severity) const
                          [severity](const Finding &finding) { return SeverityOf(finding.kind) == severity; });
 }
 
+FindingKinds RowCheck::kinds(const SlotRoom &slot, QStringView text, std::optional<QStringView> reference)
+{
+    FindingKinds found;
+    if (slot.isOver())
+        found.add(FindingKind::OverSlot);
+    if (FirstLoneSurrogate(text))
+        found.add(FindingKind::LoneSurrogate);
+    if (reference)
+        compare(text, *reference, found);
+    if (slot.isFull())
+        found.add(FindingKind::SlotFull);
+    return found;
+}
+
+void RowCheck::compare(QStringView text, QStringView reference, FindingKinds &found)
+{
+    if (text.isEmpty()) {
+        if (!reference.isEmpty())
+            found.add(FindingKind::EmptyText);
+        return;
+    }
+    if (!m_placeholders.agree(text, reference))
+        found.add(FindingKind::PlaceholdersDiffer);
+    if (lineBreakCount(text) != lineBreakCount(reference))
+        found.add(FindingKind::LineBreakCount);
+    if (!sameLeadingEdge(text, reference) || !sameTrailingEdge(text, reference))
+        found.add(FindingKind::EdgeWhitespace);
+    if (text == reference && hasLetter(text))
+        found.add(FindingKind::SameAsReference);
+}
+
+std::vector<Finding> RowCheck::findings(qint32 item, const SlotRoom &slot, QStringView text,
+                                        std::optional<QStringView> reference)
+{
+    std::vector<Finding> told;
+    const FindingKinds found = kinds(slot, text, reference);
+    if (found.isEmpty())
+        return told;
+    // The kinds that compare with the reference are only ever found with one.
+    const QStringView referenceText = reference.value_or(QStringView());
+    for (const FindingKind kind : AllFindingKinds) {
+        if (found.has(kind))
+            told.push_back({item, kind, message(kind, slot, text, referenceText)});
+    }
+    return told;
+}
+
+QString RowCheck::message(FindingKind kind, const SlotRoom &slot, QStringView text, QStringView reference) const
+{
+    switch (kind) {
+    case FindingKind::OverSlot:
+        return u"text of %1 UTF-16 code units is over its slot of %2"_s.arg(slot.used).arg(slot.slotLength);
+    case FindingKind::LoneSurrogate:
+        return LoneSurrogateMessage(text, FirstLoneSurrogate(text));
+    case FindingKind::PlaceholdersDiffer:
+        return u"placeholders \"%1\" differ from the reference's \"%2\""_s.arg(Placeholders::list(text),
+                                                                               Placeholders::list(reference));
+    case FindingKind::LineBreakCount:
+        return u"%1 line breaks where the reference has %2"_s.arg(lineBreakCount(text)).arg(lineBreakCount(reference));
+    case FindingKind::EdgeWhitespace: {
+        const bool leading = !sameLeadingEdge(text, reference);
+        const bool trailing = !sameTrailingEdge(text, reference);
+        return u"%1 spaces or line breaks differ from the reference"_s.arg(leading && trailing
+                                                                               ? u"leading and trailing"_s
+                                                                           : leading ? u"leading"_s
+                                                                                     : u"trailing"_s);
+    }
+    case FindingKind::EmptyText:
+        return u"empty where the reference has a text"_s;
+    case FindingKind::SameAsReference:
+        return u"same text as the reference, perhaps not translated"_s;
+    case FindingKind::SlotFull:
+        break;
+    }
+    return u"fills its slot of %1 to the last unit"_s.arg(slot.slotLength);
+}
+
 CheckReport CheckLanguage(const StringTable &language, qint32 itemCount, const StringTable *reference)
 {
     CheckReport report;
-    RowChecker checker(report);
+    RowCheck check;
     LanguageCounts &counts = report.counts;
     for (qint32 row = 1; row <= itemCount; ++row) {
         const SlotRoom slot = SlotRoomOfRow(language, row);
@@ -151,7 +169,14 @@ CheckReport CheckLanguage(const StringTable &language, qint32 itemCount, const S
         ++(text.isEmpty() ? counts.empty : counts.filled);
         counts.unitsUsed += slot.used;
         counts.unitsFree += slot.left;
-        checker.check(row, slot, text, reference ? &reference->cell(StringTable::TextColumn, row) : nullptr);
+        std::optional<QStringView> referenceText;
+        if (reference)
+            referenceText = reference->cell(StringTable::TextColumn, row);
+        std::vector<Finding> found = check.findings(row, slot, text, referenceText);
+        for (Finding &finding : found) {
+            counts.sameAsReference += finding.kind == FindingKind::SameAsReference;
+            report.findings.push_back(std::move(finding));
+        }
     }
     return report;
 }

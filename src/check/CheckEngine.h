@@ -1,11 +1,16 @@
 #pragma once
 
 #include "Finding.h"
+#include "Placeholders.h"
 #include "StringTable.h"
 
+#include <QStringView>
 #include <QtGlobal>
 
+#include <optional>
 #include <vector>
+
+struct SlotRoom;
 
 // What one language holds, counted over its rows.
 struct LanguageCounts
@@ -31,3 +36,22 @@ struct CheckReport
 // text is also compared with the reference's text of the same row. A column 1 that
 // is no integer raises the conversion error.
 CheckReport CheckLanguage(const StringTable &language, qint32 itemCount, const StringTable *reference = nullptr);
+
+// The checks of one row at a time, for a caller that keeps the findings of every row
+// of a language and checks a row again whenever its text changes. It keeps its
+// buffers from row to row, so that checking allocates nothing.
+class RowCheck
+{
+public:
+    // The kinds of finding of a row, without their messages: the fast way over many rows.
+    FindingKinds kinds(const SlotRoom &slot, QStringView text, std::optional<QStringView> reference);
+    // The findings of the row of item `item`, messages included, in the order of the checks.
+    std::vector<Finding> findings(qint32 item, const SlotRoom &slot, QStringView text,
+                                  std::optional<QStringView> reference);
+
+private:
+    void compare(QStringView text, QStringView reference, FindingKinds &found);
+    QString message(FindingKind kind, const SlotRoom &slot, QStringView text, QStringView reference) const;
+
+    Placeholders m_placeholders;
+};

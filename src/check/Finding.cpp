@@ -1,5 +1,7 @@
 #include "Finding.h"
 
+#include <algorithm>
+
 using namespace Qt::StringLiterals;
 
 Severity SeverityOf(FindingKind kind)
@@ -54,4 +56,14 @@ QString FindingKindName(FindingKind kind)
         break;
     }
     return u"slot-full"_s;
+}
+
+Severity FindingKinds::gravest() const
+{
+    Severity gravest = Severity::Info;
+    for (const FindingKind kind : AllFindingKinds) {
+        if (has(kind))
+            gravest = std::min(gravest, SeverityOf(kind));
+    }
+    return gravest;
 }

@@ -92,6 +92,24 @@ QString decodeSlot(const char *slot, qint32 length)
     return text;
 }
 
+// The text of a slot that stays where `slot` holds it when it can: a text followed by
+// zero units only, in memory that is aligned for UTF-16. The caller keeps the slot's
+// memory alive and unchanged for as long as the text.
+QString viewOfSlot(const char *slot, qint32 length)
+{
+    if constexpr (QSysInfo::ByteOrder == QSysInfo::LittleEndian) {
+        if (reinterpret_cast<quintptr>(slot) % alignof(char16_t) == 0) {
+            const auto *units = reinterpret_cast<const char16_t *>(slot);
+            qsizetype firstZero = QStringView(units, length).indexOf(QChar(0));
+            if (firstZero < 0)
+                firstZero = length;
+            if (allZero(slot + 2 * firstZero, 2 * (length - firstZero)))
+                return QString::fromRawData(reinterpret_cast<const QChar *>(units), firstZero);
+        }
+    }
+    return decodeSlot(slot, length);
+}
+
 // A column of `count` texts, its room obtained as a large buffer.
 StringTable::Column textColumn(size_t count)
 {
@@ -130,42 +148,44 @@ std::optional<QByteArray> inflateSoundContent(const SlotLengths &layout, const Q
     return std::nullopt;
 }
 
-void decodeContent(StringTable &table, const SlotLengths &layout, const QByteArray &content)
+// Hands each slot of the content laid out by `layout` to `onSlot(slot, length)`; a
+// slot of 0 or less comes with no bytes.
+template<typename OnSlot>
+void forEachSlot(const SlotLengths &layout, const QByteArray &content, OnSlot onSlot)
 {
-    StringTable::Column texts = textColumn(layout.lengths.size());
     const char *slot = content.constData() + HeaderSize;
     for (const qint32 length : layout.lengths) {
         if (length <= 0) {
-            texts.emplace_back();
+            onSlot(nullptr, length);
             continue;
         }
-        texts.push_back(decodeSlot(slot, length));
+        onSlot(slot, length);
         slot += 2 * qsizetype(length);
     }
-    if (!texts.empty())
-        table.replaceCells(StringTable::TextColumn, 1, std::move(texts));
 }
 
 // The file inflated piece by piece as far as the slots need it, so that a small file
-// cannot fill the memory, and every damage is told where the slots meet it.
-void decodeStreaming(StringTable &table, const SlotLengths &layout, const QByteArray &fileBytes)
+// cannot fill the memory, and every damage is told where the slots meet it: each
+// slot goes to `onSlot(slot, length)` as forEachSlot gives it, and only a file that
+// holds them all gets past the end.
+template<typename OnSlot>
+void forEachStreamedSlot(const SlotLengths &layout, const QByteArray &fileBytes, OnSlot onSlot)
 {
     InflateStream content(fileBytes.constData(), fileBytes.size());
     const bool hasHeader = content.peek(HeaderSize) != nullptr;
     if (hasHeader)
         content.skip(HeaderSize);
 
-    StringTable::Column texts = textColumn(layout.lengths.size());
     for (const qint32 length : layout.lengths) {
         if (length <= 0) {
-            texts.emplace_back();
+            onSlot(nullptr, length);
             continue;
         }
         const qsizetype bytes = 2 * qsizetype(length);
         const char *slot = hasHeader ? content.peek(bytes) : nullptr;
         if (!slot)
             throw StreamReadError();
-        texts.push_back(decodeSlot(slot, length));
+        onSlot(slot, length);
         content.skip(bytes);
     }
     // Reading on past the trailer shows a damaged end of the stream, such as a bad
@@ -174,6 +194,24 @@ void decodeStreaming(StringTable &table, const SlotLengths &layout, const QByteA
 
     if (layout.error)
         throw *layout.error;
+}
+
+void decodeContent(StringTable &table, const SlotLengths &layout, const QByteArray &content)
+{
+    StringTable::Column texts = textColumn(layout.lengths.size());
+    forEachSlot(layout, content, [&texts](const char *slot, qint32 length) {
+        texts.push_back(slot ? decodeSlot(slot, length) : QString());
+    });
+    if (!texts.empty())
+        table.replaceCells(StringTable::TextColumn, 1, std::move(texts));
+}
+
+void decodeStreaming(StringTable &table, const SlotLengths &layout, const QByteArray &fileBytes)
+{
+    StringTable::Column texts = textColumn(layout.lengths.size());
+    forEachStreamedSlot(layout, fileBytes, [&texts](const char *slot, qint32 length) {
+        texts.push_back(slot ? decodeSlot(slot, length) : QString());
+    });
     if (!texts.empty())
         table.replaceCells(StringTable::TextColumn, 1, std::move(texts));
 }
@@ -200,6 +238,30 @@ qint64 largestSoundFileSize(const SlotLengths &layout)
 }
 
 } // namespace
+
+LanguageTexts ReadLanguageTexts(const StringTable &table, qint32 itemCount, const QString &path)
+{
+    const SlotLengths layout = SlotLengths::parse(table, itemCount);
+    QByteArray fileBytes = LoadWholeFile(path, largestSoundFileSize(layout));
+    std::optional<QByteArray> content = inflateSoundContent(layout, fileBytes);
+    if (!content) {
+        // The slots are gathered behind a header's room, so that they stand where
+        // they stand in a sound file's content.
+        QByteArray streamed(HeaderSize, '\0');
+        forEachStreamedSlot(layout, fileBytes, [&streamed](const char *slot, qint32 length) {
+            if (slot)
+                streamed.append(slot, 2 * qsizetype(length));
+        });
+        content = std::move(streamed);
+    }
+    fileBytes = {};
+    std::vector<QString> texts;
+    texts.reserve(layout.lengths.size());
+    forEachSlot(layout, *content, [&texts](const char *slot, qint32 length) {
+        texts.push_back(slot ? viewOfSlot(slot, length) : QString());
+    });
+    return LanguageTexts(std::move(*content), std::move(texts));
+}
 
 void DecodeLanguageFile(StringTable &table, qint32 itemCount, const QByteArray &fileBytes)
 {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "LanguageTexts.h"
 #include "StringTable.h"
 
 #include <QByteArray>
@@ -22,6 +23,10 @@ void DecodeLanguageFile(StringTable &table, qint32 itemCount, const QByteArray &
 // "Cannot open file "<path>". <reason>" when it cannot be read or is no regular file.
 // The file is read no further than a sound file of the table's layout can reach.
 void ReadLanguageFile(StringTable &table, qint32 itemCount, const QString &path);
+
+// ReadLanguageFile into LanguageTexts of their own, which leaves the table as it is:
+// the same layout from column 1, the same texts, the same errors in the same order.
+LanguageTexts ReadLanguageTexts(const StringTable &table, qint32 itemCount, const QString &path);
 
 // Encodes column 2 of rows 1..itemCount into the compressed bytes of a language
 // file. Texts longer than their slot are cut to it, never inside a surrogate pair;

@@ -1,6 +1,7 @@
 #include "CheckEngine.h"
 #include "CheckFixtures.h"
 #include "RuntimeErrors.h"
+#include "SlotRoom.h"
 
 #include <QStringList>
 #include <QTest>
@@ -30,6 +31,8 @@ class TestCheckEngine : public QObject
 private slots:
     void findings_data();
     void findings();
+    void rowKindsAgreeWithTheFindings_data() { findings_data(); }
+    void rowKindsAgreeWithTheFindings();
     void severities_data();
     void severities();
     void messagesNameTheNumbers();
@@ -109,6 +112,30 @@ void TestCheckEngine::findings()
     QTEST(kindsOf(report), "kinds");
     for (const Finding &finding : report.findings)
         QCOMPARE(finding.item, 1);
+}
+
+// The editor keeps only the kinds of every row and asks for the messages of one row
+// when it shows them: both must tell the same.
+void TestCheckEngine::rowKindsAgreeWithTheFindings()
+{
+    QFETCH(int, slot);
+    QFETCH(QString, text);
+    QFETCH(QString, reference);
+    QFETCH(QStringList, kinds);
+    const std::optional<QStringView> referenceText =
+        reference == NoReference ? std::nullopt : std::optional<QStringView>(reference);
+    RowCheck check;
+    const FindingKinds found = check.kinds(SlotRoomOf(slot, text), text, referenceText);
+    QStringList named;
+    for (const FindingKind kind : AllFindingKinds) {
+        if (found.has(kind))
+            named.append(FindingKindName(kind));
+    }
+    QCOMPARE(named, kinds);
+    const std::vector<Finding> told = check.findings(7, SlotRoomOf(slot, text), text, referenceText);
+    QCOMPARE(qsizetype(told.size()), kinds.size());
+    for (const Finding &finding : told)
+        QCOMPARE(finding.item, 7);
 }
 
 void TestCheckEngine::severities_data()

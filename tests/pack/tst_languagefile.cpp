@@ -68,6 +68,10 @@ private slots:
     void decodeFailsAndChangesNoRow_data();
     void decodeFailsAndChangesNoRow();
     void decodeLeavesOtherCellsAlone();
+    void readTextsAsOpeningReadsThem_data() { decode_data(); }
+    void readTextsAsOpeningReadsThem();
+    void readTextsFailsAsOpeningFails_data() { decodeFailsAndChangesNoRow_data(); }
+    void readTextsFailsAsOpeningFails();
     void decodeStopsInflatingAtTheSlots();
     void encodeRefusesNonIntegerLength();
     void roundTripGeneratedTables();
@@ -217,6 +221,45 @@ void TestLanguageFile::decodeFailsAndChangesNoRow()
         QCOMPARE(error.message(), message);
     }
     QCOMPARE(texts(table), before);
+}
+
+// A language read to be looked at, such as a reference, gives the texts and the
+// errors that opening it into the table gives.
+void TestLanguageFile::readTextsAsOpeningReadsThem()
+{
+    QFETCH(QStringList, lengths);
+    QFETCH(QByteArray, fileBytes);
+    QFETCH(QStringList, texts);
+    QTemporaryDir directory;
+    const QString path = directory.filePath(u"en.gz"_s);
+    writeFile(path, fileBytes);
+    const MemoryStringTable table = tableOf(lengths, sentinelTexts(int(lengths.size())));
+    const LanguageTexts read = ReadLanguageTexts(table, qint32(lengths.size()), path);
+    QCOMPARE(read.itemCount(), lengths.size());
+    QStringList got;
+    for (int row = 1; row <= read.itemCount(); ++row)
+        got << read.text(row).toString();
+    QCOMPARE(got, texts);
+    QVERIFY(read.text(0).isEmpty());
+    QVERIFY(read.text(read.itemCount() + 1).isEmpty());
+    QCOMPARE(::texts(table), sentinelTexts(int(lengths.size())));
+}
+
+void TestLanguageFile::readTextsFailsAsOpeningFails()
+{
+    QFETCH(QStringList, lengths);
+    QFETCH(QByteArray, fileBytes);
+    QFETCH(QString, message);
+    QTemporaryDir directory;
+    const QString path = directory.filePath(u"en.gz"_s);
+    writeFile(path, fileBytes);
+    const MemoryStringTable table = tableOf(lengths);
+    try {
+        ReadLanguageTexts(table, qint32(lengths.size()), path);
+        QFAIL("no error raised");
+    } catch (const RuntimeError &error) {
+        QCOMPARE(error.message(), message);
+    }
 }
 
 void TestLanguageFile::decodeLeavesOtherCellsAlone()
