@@ -42,6 +42,10 @@ public:
         return PromptAnswer::Yes;
     }
     std::optional<QString> browseForFolder(QWidget *, const QString &) override { return m_folder; }
+    std::optional<int> askNumber(QWidget *, const QString &, const QString &, int, int, int value) override
+    {
+        return value;
+    }
 
 private:
     QString m_folder;

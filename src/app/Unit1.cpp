@@ -64,6 +64,8 @@ TForm1::TForm1(SettingsStore &settings, QWidget *parent)
     : QWidget(parent), tmr1(new QTimer(this)), tmr2(new QTimer(this)), m_settings(settings)
 {
     setupUi(this);
+    m_aids = std::make_unique<TranslationAids>(*tntstrngrd1);
+    CreateAidActions();
     setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint
                    | Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint);
     setFixedSize(size());
@@ -92,6 +94,7 @@ TForm1::TForm1(SettingsStore &settings, QWidget *parent)
     connect(btn6, &QPushButton::clicked, this, &TForm1::btn6Click);
     connect(btn7, &QPushButton::clicked, this, &TForm1::btn7Click);
     connect(tntstrngrd1, &StringGrid::drawCell, this, &TForm1::tntstrngrd1DrawCell);
+    connect(tntstrngrd1, &StringGrid::contextMenu, this, &TForm1::tntstrngrd1ContextPopup);
 
     FormCreate();
 }
@@ -116,6 +119,8 @@ void TForm1::FormCreate()
     } catch (const std::exception &error) {
         ShowApplicationError(error);
     }
+    m_editorSettings = ReadEditorSettings();
+    m_aids->setShowRoomLeft(m_editorSettings.showRoomLeft);
     Application::instance()->setTitle(ApplicationTitle.toString());
     Modified = false;
 }

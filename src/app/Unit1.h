@@ -1,6 +1,8 @@
 #pragma once
 
+#include "EditorSettings.h"
 #include "SettingsDialogHost.h"
+#include "TranslationAids.h"
 #include "ui_Form1.h"
 
 #include <QLatin1StringView>
@@ -10,7 +12,11 @@
 
 #include <array>
 #include <exception>
+#include <functional>
+#include <memory>
 
+class QAction;
+class QMenu;
 class QTimer;
 
 // The application title while no file is open.
@@ -35,6 +41,14 @@ public:
     QTimer *tmr1;
     QTimer *tmr2;
 
+    // The translation aids' commands, in the grid's context menu; those with a key work
+    // wherever the strings group has the focus.
+    QAction *actNextProblem;     // F8
+    QAction *actPreviousProblem; // Shift+F8
+    QAction *actGoToItem;        // Ctrl+G
+    QAction *actRevertText;
+    QAction *actShowRoomLeft;
+
     // Shows the error and asks the main window to close.
     void MyException(QObject *Sender, const std::exception &E);
     void FormCloseQuery(bool &CanClose);
@@ -43,6 +57,8 @@ public:
     SettingsStore &settingsStore() override;
     const QAbstractButton &settingsButton() const override;
     QTimer &interfaceTextsTimer() override;
+
+    TranslationAids &translationAids() { return *m_aids; }
 
 public slots:
     void tmr1Timer();
@@ -68,6 +84,19 @@ public slots:
     // Any change the user makes in the grid's editor marks the work as modified, also
     // one that no character key made (Delete, the editor's context menu).
     void tntstrngrd1SetEditText(int ACol, int ARow, const QString &Value);
+    // The grid's context menu: the reference language, the rows shown, and the
+    // translation aids' commands.
+    void tntstrngrd1ContextPopup(QMenu &Menu);
+    // Shows the language file `Name` of the pack as the reference, and remembers it;
+    // an empty name shows none.
+    void ReferenceLanguageSelect(const QString &Name);
+    // Shows only the rows that `Filter` keeps; refused with the tone when it keeps none.
+    void RowFilterSelect(RowFilter Filter);
+    void actNextProblemExecute();
+    void actPreviousProblemExecute();
+    void actGoToItemExecute();
+    void actRevertTextExecute();
+    void actShowRoomLeftExecute();
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
@@ -93,9 +122,26 @@ private:
     void ShowCurrentHit();
     // Next or Prev at the end of the hits; the keyboard stays with the grid.
     void DisableStepButton(QPushButton &button);
+    void CreateAidActions();
+    // The reference remembered in the settings, when the pack has that file and it is
+    // not the language just opened; a reference that cannot be read is told and none
+    // is shown.
+    void TakeUpReference();
+    // Reads the pack's language file `name` as the reference; false, with the reason
+    // told, when it cannot be read.
+    bool ShowReference(const QString &name);
+    // The pack's language files that can be the reference: all but the one open.
+    QStringList ReferenceCandidates() const;
+    // Makes `row` the current row, in view; a hidden row shows every row first.
+    void MakeRowCurrent(int row);
+    void StepToProblem(int step);
+    // Writes one of the editor's own settings; a failure is told and changes nothing else.
+    void StoreEditorSetting(const std::function<void()> &write);
 
     SettingsStore &m_settings;
     bool m_shownBefore = false;
+    EditorSettings m_editorSettings;
+    std::unique_ptr<TranslationAids> m_aids;
 };
 
 // The state the main window's handlers share.
@@ -114,6 +160,9 @@ QString *MessageText(QLatin1StringView key);
 // Puts the shared state back as a fresh program starts with it; the tests begin
 // every case from there.
 void ResetModuleState();
+
+// The short tone with which the editor refuses a key or a command.
+void RefusalTone();
 
 // Sounds a tone of `Frequency` hertz for `Duration` milliseconds and returns when it
 // has finished; 18 Hz or less sounds nothing.

@@ -26,6 +26,11 @@ void TForm1::MarkModified()
     Application::instance()->setTitle(QStringLiteral("* ") + cbb1->currentText());
 }
 
+void RefusalTone()
+{
+    Sound(ToneFrequency, ToneDuration);
+}
+
 void Sound(quint32 Frequency, quint32 Duration)
 {
     if (Frequency <= SilentFrequency)
@@ -40,7 +45,7 @@ void TForm1::tntstrngrd1KeyPress(char32_t &Key)
         // A character outside the BMP takes two code units: it goes in whole or not at all.
         const qsizetype units = QChar::requiresSurrogates(Key) ? 2 : 1;
         if (slot.used + units > slot.slotLength) {
-            Sound(ToneFrequency, ToneDuration);
+            RefusalTone();
             Key = 0;
         }
     }
@@ -54,7 +59,7 @@ void TForm1::tntstrngrd1InsertText(QString &Text, int Replaced)
     if (Text.size() <= room)
         return;
     Text.truncate(CutToUnits(Text, room).size());
-    Sound(ToneFrequency, ToneDuration);
+    RefusalTone();
 }
 
 void TForm1::tntstrngrd1SetEditText(int, int, const QString &)
@@ -70,7 +75,7 @@ void TForm1::btn4Click()
     // takes a line break.
     const SlotRoom slot = SlotRoomOfRow(table, row);
     if (slot.used == slot.slotLength) {
-        Sound(ToneFrequency, ToneDuration);
+        RefusalTone();
         return;
     }
     table.setCell(StringTable::TextColumn, row, table.cell(StringTable::TextColumn, row) + LineBreak);

@@ -89,6 +89,9 @@ void TForm1::ShowCurrentHit()
     const int row = lst1->row(lst1->itemIndex());
     if (row >= tntstrngrd1->table().rowCount())
         throw GridError::indexOutOfRange();
+    // A hit among the rows a filter hides shows them all again.
+    if (tntstrngrd1->isRowHidden(row))
+        m_aids->setFilter(RowFilter::AllRows);
     const int column =
         tntstrngrd1->currentIndex().isValid() ? tntstrngrd1->currentIndex().column() : StringTable::TextColumn;
     const QModelIndex hit = tntstrngrd1->model()->index(row, column);

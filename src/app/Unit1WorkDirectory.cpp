@@ -90,6 +90,8 @@ void TForm1::btn2Click()
     OpenedFileName = name;
     // The table now equals a file on disk.
     Modified = false;
+    m_aids->languageOpened(name);
+    TakeUpReference();
 }
 
 void TForm1::btn3Click()

@@ -1,5 +1,6 @@
 #include "GridCellEditor.h"
 
+#include "AnnotationDrawing.h"
 #include "TypedCharacter.h"
 
 #include <QAction>
@@ -8,6 +9,7 @@
 #include <QKeyEvent>
 #include <QMenu>
 #include <QMimeData>
+#include <QPainter>
 
 #include <limits>
 #include <memory>
@@ -17,6 +19,26 @@ GridCellEditor::GridCellEditor(QWidget *parent) : QLineEdit(parent)
     setFrame(false);
     // A line edit cuts its text to 32767 code units by default; a cell may hold more.
     setMaxLength(std::numeric_limits<int>::max());
+}
+
+void GridCellEditor::setNote(const std::optional<CellNote> &note)
+{
+    const bool same = note.has_value() == m_note.has_value()
+                      && (!note || (note->text == m_note->text && note->color == m_note->color));
+    if (same)
+        return;
+    m_note = note;
+    setTextMargins(0, 0, m_note ? NoteWidth(*m_note, font()) : 0, 0);
+    update();
+}
+
+void GridCellEditor::paintEvent(QPaintEvent *event)
+{
+    QLineEdit::paintEvent(event);
+    if (!m_note)
+        return;
+    QPainter painter(this);
+    DrawNote(painter, rect(), *m_note, font());
 }
 
 void GridCellEditor::keyPressEvent(QKeyEvent *event)
@@ -61,6 +83,7 @@ void GridCellEditor::contextMenuEvent(QContextMenuEvent *event)
         disconnect(action, &QAction::triggered, nullptr, nullptr);
         connect(action, &QAction::triggered, this, [this] { paste(QClipboard::Clipboard); });
     }
+    emit contextMenu(*menu);
     menu->exec(event->globalPos());
 }
 

@@ -1,5 +1,6 @@
 #include "GridHeaderRow.h"
 
+#include "AnnotationDrawing.h"
 #include "StringGrid.h"
 
 #include <QPainter>
@@ -26,8 +27,18 @@ void GridHeaderRow::paintSection(QPainter *painter, const QRect &rect, int logic
     painter->drawLine(rect.bottomLeft(), rect.bottomRight());
 
     const int margin = m_grid.style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, &m_grid) + 1;
+    QRect own = rect;
+    const GridAnnotations *annotations = m_grid.annotations();
+    if (annotations && annotations->splitsTextColumn() && logicalIndex == StringTable::TextColumn) {
+        const SplitColumn split(rect);
+        painter->setPen(MutedColor(m_grid.palette()));
+        painter->drawText(split.side.adjusted(margin, 0, -margin, 0), Qt::AlignLeft | Qt::AlignVCenter,
+                          annotations->sideText(0));
+        DrawSplitLine(*painter, split, m_grid);
+        own = split.own;
+    }
     painter->setPen(palette().color(QPalette::Text));
-    painter->drawText(rect.adjusted(margin, 0, -margin, 0), Qt::AlignLeft | Qt::AlignVCenter,
+    painter->drawText(own.adjusted(margin, 0, -margin, 0), Qt::AlignLeft | Qt::AlignVCenter,
                       model()->headerData(logicalIndex, orientation()).toString());
     painter->restore();
 }

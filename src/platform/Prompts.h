@@ -23,4 +23,9 @@ public:
 
     // Lets the user choose an existing directory; nothing when the browser is cancelled.
     virtual std::optional<QString> browseForFolder(QWidget *owner, const QString &title) = 0;
+
+    // Asks for a whole number from `minimum` to `maximum`, offering `value`; nothing
+    // when the user cancels. A number outside the range cannot be given.
+    virtual std::optional<int> askNumber(QWidget *owner, const QString &caption, const QString &label, int minimum,
+                                         int maximum, int value) = 0;
 };

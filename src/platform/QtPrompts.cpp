@@ -3,6 +3,7 @@
 #include "ScreenPlacement.h"
 
 #include <QFileDialog>
+#include <QInputDialog>
 #include <QMessageBox>
 #include <QTimer>
 
@@ -70,4 +71,19 @@ std::optional<QString> QtPrompts::browseForFolder(QWidget *owner, const QString 
     if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
         return std::nullopt;
     return dialog.selectedFiles().constFirst();
+}
+
+std::optional<int> QtPrompts::askNumber(QWidget *owner, const QString &caption, const QString &label, int minimum,
+                                        int maximum, int value)
+{
+    QInputDialog dialog(owner);
+    dialog.setWindowTitle(caption);
+    dialog.setLabelText(label);
+    dialog.setInputMode(QInputDialog::IntInput);
+    // The spin box takes no digit that would leave the range.
+    dialog.setIntRange(minimum, maximum);
+    dialog.setIntValue(value);
+    if (dialog.exec() != QDialog::Accepted)
+        return std::nullopt;
+    return dialog.intValue();
 }

@@ -9,4 +9,6 @@ public:
     PromptAnswer messageBox(QWidget *owner, const QString &caption, const QString &text, PromptIcon icon,
                             PromptButtons buttons) override;
     std::optional<QString> browseForFolder(QWidget *owner, const QString &title) override;
+    std::optional<int> askNumber(QWidget *owner, const QString &caption, const QString &label, int minimum, int maximum,
+                                 int value) override;
 };

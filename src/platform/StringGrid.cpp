@@ -1,12 +1,16 @@
 #include "StringGrid.h"
 
+#include "GridCellEditor.h"
 #include "GridHeaderRow.h"
 #include "StringGridDelegate.h"
 #include "SystemColors.h"
 #include "TypedCharacter.h"
 
+#include <QContextMenuEvent>
 #include <QCoreApplication>
 #include <QKeyEvent>
+#include <QMenu>
+#include <QSignalBlocker>
 
 #include <algorithm>
 #include <memory>
@@ -30,6 +34,7 @@ StringGrid::StringGrid(QWidget *parent) : QTableView(parent), m_fixedColor(syste
     connect(delegate, &StringGridDelegate::keyPress, this, &StringGrid::keyPress);
     connect(&m_model, &QAbstractItemModel::modelAboutToBeReset, this, &StringGrid::beforeReset);
     connect(&m_model, &QAbstractItemModel::modelReset, this, &StringGrid::afterReset);
+    connect(&m_model, &QAbstractItemModel::dataChanged, this, &StringGrid::showAnnotationsOfChange);
 
     setSelectionMode(QAbstractItemView::SingleSelection);
     setEditTriggers(QAbstractItemView::NoEditTriggers);
@@ -79,6 +84,92 @@ void StringGrid::takeEditedText(int column, int row, const QString &text)
     emit textEdited(column, row, text);
 }
 
+void StringGrid::focusCurrentCell()
+{
+    if (QWidget *editor = indexWidget(currentIndex()))
+        editor->setFocus();
+    else
+        setFocus();
+}
+
+void StringGrid::setAnnotations(const GridAnnotations *annotations)
+{
+    if (annotations == m_annotations)
+        return;
+    m_annotations = annotations;
+    annotationsChanged();
+}
+
+void StringGrid::annotationsChanged()
+{
+    // The split of the text column moves the editor.
+    updateEditorGeometries();
+    showEditorAnnotations();
+    viewport()->update();
+    horizontalHeader()->viewport()->update();
+}
+
+void StringGrid::showRows(const std::function<bool(int row)> &shown)
+{
+    QHeaderView &rows = *verticalHeader();
+    // Each row hidden on its own would lay out the whole header and the view again,
+    // minutes over a million rows: the header takes them all without a word, and the
+    // view is laid out once afterwards.
+    rows.setUpdatesEnabled(false);
+    {
+        const QSignalBlocker quiet(rows);
+        for (int row = StringGridModel::FixedRowCount; row < m_model.rowCount(); ++row)
+            setRowHidden(row, !shown(row));
+    }
+    rows.setUpdatesEnabled(true);
+    updateGeometries();
+    const int current = Row();
+    if (current >= StringGridModel::FixedRowCount && isRowHidden(current)) {
+        const int next = shownRowFrom(current, 1);
+        if (next != current)
+            setCurrentIndex(m_model.index(next, StringTable::TextColumn));
+    }
+    viewport()->update();
+}
+
+int StringGrid::shownRowFrom(int row, int step) const
+{
+    const int first = StringGridModel::FixedRowCount;
+    const int count = m_model.rowCount() - first;
+    if (count <= 0)
+        return row;
+    int candidate = row;
+    for (int tried = 0; tried < count; ++tried) {
+        candidate = first + ((candidate - first + step) % count + count) % count;
+        if (!isRowHidden(candidate))
+            return candidate;
+    }
+    return row;
+}
+
+void StringGrid::showAnnotationsOfChange(const QModelIndex &topLeft, const QModelIndex &bottomRight)
+{
+    if (!m_annotations)
+        return;
+    // A text's change may change the marks on its item number.
+    if (topLeft.row() == bottomRight.row())
+        viewport()->update(visualRect(m_model.index(topLeft.row(), StringTable::ItemNumberColumn)));
+    else
+        viewport()->update();
+    if (topLeft.row() <= Row() && Row() <= bottomRight.row())
+        showEditorAnnotations();
+}
+
+void StringGrid::showEditorAnnotations()
+{
+    auto *editor = qobject_cast<GridCellEditor *>(indexWidget(currentIndex()));
+    if (!editor)
+        return;
+    const int row = Row();
+    editor->setNote(m_annotations ? m_annotations->textNote(row) : std::nullopt);
+    editor->setToolTip(m_annotations ? m_annotations->toolTip(StringTable::TextColumn, row) : QString());
+}
+
 QModelIndex StringGrid::moveCursor(CursorAction cursorAction, Qt::KeyboardModifiers modifiers)
 {
     const int rows = m_model.rowCount();
@@ -89,17 +180,21 @@ QModelIndex StringGrid::moveCursor(CursorAction cursorAction, Qt::KeyboardModifi
     switch (cursorAction) {
     // Tab runs through the rows and starts again at the first one.
     case MoveNext:
-        row = row + 1 < rows ? row + 1 : StringGridModel::FixedRowCount;
+        row = shownRowFrom(row, 1);
         break;
     case MovePrevious:
-        row = row - 1 >= StringGridModel::FixedRowCount ? row - 1 : rows - 1;
+        row = shownRowFrom(row, -1);
         break;
     default:
         if (const QModelIndex moved = QTableView::moveCursor(cursorAction, modifiers); moved.isValid())
             row = moved.row();
         break;
     }
-    return m_model.index(std::clamp(row, StringGridModel::FixedRowCount, rows - 1), StringTable::TextColumn);
+    row = std::clamp(row, StringGridModel::FixedRowCount, rows - 1);
+    // Above the first row shown there is nowhere to go.
+    if (isRowHidden(row))
+        row = current.row();
+    return m_model.index(row, StringTable::TextColumn);
 }
 
 void StringGrid::currentChanged(const QModelIndex &current, const QModelIndex &previous)
@@ -136,6 +231,25 @@ void StringGrid::keyPressEvent(QKeyEvent *event)
     emit keyPress(key);
 }
 
+void StringGrid::contextMenuEvent(QContextMenuEvent *event)
+{
+    QPoint at = visualRect(currentIndex()).center();
+    if (event->reason() == QContextMenuEvent::Mouse) {
+        // The menu acts on the row it was asked for.
+        const QModelIndex clicked = indexAt(event->pos());
+        if (clicked.isValid() && clicked.row() >= StringGridModel::FixedRowCount && clicked.row() != Row())
+            setCurrentIndex(m_model.index(clicked.row(), StringTable::TextColumn));
+        at = event->pos();
+    }
+    QMenu menu(this);
+    emit contextMenu(menu);
+    if (menu.isEmpty()) {
+        event->ignore();
+        return;
+    }
+    menu.exec(viewport()->mapToGlobal(at));
+}
+
 void StringGrid::beforeReset()
 {
     m_rowBeforeReset = currentIndex().row();
@@ -161,6 +275,7 @@ void StringGrid::openEditor(const QModelIndex &index, bool focus)
     if (!(m_model.flags(index) & Qt::ItemIsEditable))
         return;
     openPersistentEditor(index);
+    showEditorAnnotations();
     if (focus)
         if (QWidget *editor = indexWidget(index))
             editor->setFocus();

@@ -1,17 +1,21 @@
 #pragma once
 
+#include "GridAnnotations.h"
 #include "StringGridModel.h"
 
 #include <QColor>
 #include <QTableView>
 
+#include <functional>
+
+class QMenu;
 class QPainter;
 
 // The Unicode string grid: a view over its own StringGridModel with 3 columns, of
 // which 0 and 1 are fixed, and a fixed row 0 that stays in view as its header. The
 // fixed cells are drawn in the fixed colour, the others in the grid colour. The
 // in-place editor is always open on the current cell, which is always in the text
-// column; Tab moves it to the next row. A new grid has 2 rows.
+// column; Tab moves it to the next row that is shown. A new grid has 2 rows.
 class StringGrid : public QTableView
 {
     Q_OBJECT
@@ -34,6 +38,21 @@ public:
     // What the editor does with each change the user makes: the cell takes it.
     void takeEditedText(int column, int row, const QString &text);
 
+    // Gives the keyboard to the current cell's editor, or to the grid without one.
+    void focusCurrentCell();
+
+    // What is drawn into the grid beyond its cells; null, the default, draws the
+    // plain grid. The annotations are taken back before they go.
+    void setAnnotations(const GridAnnotations *annotations);
+    const GridAnnotations *annotations() const { return m_annotations; }
+    // What the annotations say has changed: the grid and its editor show it anew.
+    void annotationsChanged();
+
+    // Shows the rows, from row 1 on, for which `shown` holds and hides the others;
+    // the header row stays hidden. A current row that is hidden hands its place to
+    // the next row shown. Quick over a million rows.
+    void showRows(const std::function<bool(int row)> &shown);
+
 signals:
     // Every character typed into the grid or its editor, once, before it is
     // inserted; setting `key` to 0 discards it. A tab arrives once the grid has
@@ -47,19 +66,29 @@ signals:
     // A cell has been drawn with its colour, font and text; a handler may draw over
     // it on `canvas` within `rect`. The raised edge of a fixed cell comes after.
     void drawCell(QPainter &canvas, int column, int row, const QRect &rect);
+    // The context menu of the grid or of its editor is about to open on the current
+    // cell: a handler adds its entries. A menu left empty does not open.
+    void contextMenu(QMenu &menu);
 
 protected:
     QModelIndex moveCursor(CursorAction cursorAction, Qt::KeyboardModifiers modifiers) override;
     void currentChanged(const QModelIndex &current, const QModelIndex &previous) override;
     void keyPressEvent(QKeyEvent *event) override;
+    void contextMenuEvent(QContextMenuEvent *event) override;
 
 private:
     void beforeReset();
     void afterReset();
     void openEditor(const QModelIndex &index, bool focus);
     bool editorHasFocus() const;
+    // The shown row that `step` rows from `row` leads to, around the end and past the
+    // hidden ones; `row` itself when no other is shown.
+    int shownRowFrom(int row, int step) const;
+    void showAnnotationsOfChange(const QModelIndex &topLeft, const QModelIndex &bottomRight);
+    void showEditorAnnotations();
 
     StringGridModel m_model;
     QColor m_fixedColor;
+    const GridAnnotations *m_annotations = nullptr;
     int m_rowBeforeReset = StringGridModel::FixedRowCount;
 };

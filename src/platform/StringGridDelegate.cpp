@@ -1,15 +1,18 @@
 #include "StringGridDelegate.h"
 
+#include "AnnotationDrawing.h"
 #include "GridCellEditor.h"
 #include "SlotRoom.h"
 #include "StringGrid.h"
 #include "TypedCharacter.h"
 
+#include <QApplication>
 #include <QCoreApplication>
 #include <QInputMethodEvent>
 #include <QKeyEvent>
 #include <QPainter>
 #include <QScopedValueRollback>
+#include <QToolTip>
 #include <qdrawutil.h>
 
 namespace {
@@ -38,6 +41,7 @@ QWidget *StringGridDelegate::createEditor(QWidget *parent, const QStyleOptionVie
     connect(editor, &QLineEdit::textEdited, &m_grid,
             [&grid = m_grid, column, row](const QString &text) { grid.takeEditedText(column, row, text); });
     connect(editor, &GridCellEditor::insertText, &m_grid, &StringGrid::insertText);
+    connect(editor, &GridCellEditor::contextMenu, &m_grid, &StringGrid::contextMenu);
     return editor;
 }
 
@@ -60,12 +64,82 @@ void StringGridDelegate::setModelData(QWidget *, QAbstractItemModel *, const QMo
     // Every change is in the table already.
 }
 
+void StringGridDelegate::updateEditorGeometry(QWidget *editor, const QStyleOptionViewItem &option,
+                                              const QModelIndex &index) const
+{
+    const GridAnnotations *annotations = m_grid.annotations();
+    if (!annotations || !annotations->splitsTextColumn()) {
+        QStyledItemDelegate::updateEditorGeometry(editor, option, index);
+        return;
+    }
+    QStyleOptionViewItem right = option;
+    right.rect = SplitColumn(option.rect).own;
+    QStyledItemDelegate::updateEditorGeometry(editor, right, index);
+}
+
 void StringGridDelegate::paint(QPainter *painter, const QStyleOptionViewItem &option, const QModelIndex &index) const
 {
-    QStyledItemDelegate::paint(painter, option, index);
-    emit m_grid.drawCell(*painter, index.column(), index.row(), option.rect);
-    if (StringGridModel::isFixed(index.column(), index.row()))
+    const GridAnnotations *annotations = m_grid.annotations();
+    const int column = index.column();
+    const int row = index.row();
+    if (annotations && column == StringTable::TextColumn)
+        paintAnnotatedText(*painter, option, index, *annotations);
+    else
+        QStyledItemDelegate::paint(painter, option, index);
+    emit m_grid.drawCell(*painter, column, row, option.rect);
+    if (annotations && column == StringTable::ItemNumberColumn) {
+        if (const QColor mark = annotations->itemMark(row); mark.isValid())
+            DrawCornerMark(*painter, option.rect, mark);
+    }
+    if (StringGridModel::isFixed(column, row))
         qDrawShadePanel(painter, option.rect, option.palette, false, 1);
+}
+
+void StringGridDelegate::paintAnnotatedText(QPainter &painter, const QStyleOptionViewItem &option,
+                                            const QModelIndex &index, const GridAnnotations &annotations) const
+{
+    const int row = index.row();
+    QStyleOptionViewItem own = option;
+    if (annotations.splitsTextColumn()) {
+        const SplitColumn split(option.rect);
+        // The row of the current cell comes highlighted; its editor covers only the
+        // cell's own half.
+        painter.fillRect(split.side, option.palette.brush(QPalette::Base));
+        QStyleOptionViewItem side = option;
+        initStyleOption(&side, index);
+        side.rect = split.side;
+        side.text = displayText(annotations.sideText(row), side.locale);
+        side.state &= ~(QStyle::State_Selected | QStyle::State_HasFocus);
+        side.palette.setColor(QPalette::Text, MutedColor(option.palette));
+        const QWidget *view = option.widget;
+        QStyle *style = view ? view->style() : QApplication::style();
+        style->drawControl(QStyle::CE_ItemViewItem, &side, &painter, view);
+        DrawSplitLine(painter, split, m_grid);
+        own.rect = split.own;
+    }
+    const std::optional<CellNote> note = annotations.textNote(row);
+    if (note) {
+        const int width = std::min(NoteWidth(*note, m_grid.font()), own.rect.width());
+        DrawNote(painter, own.rect, *note, m_grid.font());
+        own.rect.setRight(own.rect.right() - width);
+    }
+    QStyledItemDelegate::paint(&painter, own, index);
+}
+
+bool StringGridDelegate::helpEvent(QHelpEvent *event, QAbstractItemView *view, const QStyleOptionViewItem &option,
+                                   const QModelIndex &index)
+{
+    const GridAnnotations *annotations = m_grid.annotations();
+    if (event->type() != QEvent::ToolTip || !annotations || !index.isValid())
+        return QStyledItemDelegate::helpEvent(event, view, option, index);
+    const QString tip = annotations->toolTip(index.column(), index.row());
+    if (tip.isEmpty()) {
+        QToolTip::hideText();
+        event->ignore();
+        return false;
+    }
+    QToolTip::showText(event->globalPos(), tip, view->viewport(), option.rect);
+    return true;
 }
 
 QString StringGridDelegate::displayText(const QVariant &value, const QLocale &) const
@@ -79,6 +153,9 @@ void StringGridDelegate::initStyleOption(QStyleOptionViewItem *option, const QMo
     QStyledItemDelegate::initStyleOption(option, index);
     if (!StringGridModel::isFixed(index.column(), index.row()))
         return;
+    const GridAnnotations *annotations = m_grid.annotations();
+    if (annotations && index.column() == StringTable::ItemNumberColumn && annotations->emphasisesItem(index.row()))
+        option->font.setBold(true);
     option->backgroundBrush = m_grid.fixedColor();
     // Fixed cells are not enabled items, so that they cannot become current; they are
     // drawn as the grid is, all the same.

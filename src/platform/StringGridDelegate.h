@@ -2,6 +2,7 @@
 
 #include <QStyledItemDelegate>
 
+class GridAnnotations;
 class QInputMethodEvent;
 class StringGrid;
 
@@ -9,7 +10,8 @@ class StringGrid;
 // text column in a GridCellEditor that writes every change straight into the
 // table. Each character typed into the editor, or committed to it by an input
 // method, passes keyPress before the editor sees it; an input method's text ends
-// at the first character refused.
+// at the first character refused. The grid's annotations, when it has any, are drawn
+// into the cells and told by their tooltips.
 class StringGridDelegate : public QStyledItemDelegate
 {
     Q_OBJECT
@@ -20,7 +22,11 @@ public:
     QWidget *createEditor(QWidget *parent, const QStyleOptionViewItem &option, const QModelIndex &index) const override;
     void setEditorData(QWidget *editor, const QModelIndex &index) const override;
     void setModelData(QWidget *editor, QAbstractItemModel *model, const QModelIndex &index) const override;
+    void updateEditorGeometry(QWidget *editor, const QStyleOptionViewItem &option,
+                              const QModelIndex &index) const override;
     void paint(QPainter *painter, const QStyleOptionViewItem &option, const QModelIndex &index) const override;
+    bool helpEvent(QHelpEvent *event, QAbstractItemView *view, const QStyleOptionViewItem &option,
+                   const QModelIndex &index) override;
     // A cell shows the start of its text on one line, each line break as a mark.
     QString displayText(const QVariant &value, const QLocale &locale) const override;
 
@@ -34,6 +40,8 @@ protected:
 
 private:
     bool filterInputMethod(QWidget &editor, const QInputMethodEvent &event);
+    void paintAnnotatedText(QPainter &painter, const QStyleOptionViewItem &option, const QModelIndex &index,
+                            const GridAnnotations &annotations) const;
 
     StringGrid &m_grid;
     bool m_passingOn = false;

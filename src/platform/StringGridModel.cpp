@@ -12,6 +12,7 @@ const QString &StringGridModel::cell(int column, int row) const
 
 void StringGridModel::setCell(int column, int row, const QString &text)
 {
+    emit cellAboutToChange(column, row);
     m_cells.setCell(column, row, text);
     announceChange(column, row, row);
 }

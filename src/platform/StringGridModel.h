@@ -36,6 +36,11 @@ public:
 
     static bool isFixed(int column, int row) { return row < FixedRowCount || column < FixedColumnCount; }
 
+signals:
+    // One cell is about to take another text: cell() still gives the text it had.
+    // Changes of many cells at once (laying out, opening) come without it.
+    void cellAboutToChange(int column, int row);
+
 private:
     void announceChange(int column, int firstRow, int lastRow);
 

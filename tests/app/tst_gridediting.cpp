@@ -1,7 +1,7 @@
 #include "Application.h"
 #include "MainWindowFixture.h"
+#include "RecordingTone.h"
 #include "TestMain.h"
-#include "Tone.h"
 
 #include <QAction>
 #include <QClipboard>
@@ -18,19 +18,8 @@ using namespace Qt::Literals::StringLiterals;
 
 namespace {
 
-using ToneCall = std::pair<quint32, quint32>;
-
-// Takes the place of the desktop's tone: records each call and returns at once.
-class RecordingTone : public Tone
-{
-public:
-    void play(quint32 frequency, quint32 duration) override { calls.append({frequency, duration}); }
-
-    QList<ToneCall> calls;
-};
-
 const QString Language = u"de.gz"_s;
-const QList<ToneCall> TheTone{{300, 100}};
+const QList<ToneCall> &TheTone = TheRefusalTone;
 
 } // namespace
 

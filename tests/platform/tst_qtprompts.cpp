@@ -3,6 +3,9 @@
 
 #include <QAbstractButton>
 #include <QFileDialog>
+#include <QInputDialog>
+#include <QLineEdit>
+#include <QSpinBox>
 #include <QMessageBox>
 #include <QScreen>
 #include <QTemporaryDir>
@@ -53,6 +56,8 @@ private slots:
     void boxWithoutOwnerIsCentredOnScreen();
     void browseForFolder();
     void browseForFolderCancelled();
+    void askNumber_data();
+    void askNumber();
 };
 
 void TestQtPrompts::messageBoxAnswers_data()
@@ -146,3 +151,37 @@ void TestQtPrompts::browseForFolderCancelled()
 
 KORVEX_TEST_MAIN(TestQtPrompts)
 #include "tst_qtprompts.moc"
+
+void TestQtPrompts::askNumber_data()
+{
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<bool>("confirmed");
+    QTest::addColumn<std::optional<int>>("answer");
+    QTest::newRow("number in the range not given") << u"250"_s << true << std::optional<int>(250);
+    QTest::newRow("digit past the range taken") << u"3001"_s << true << std::optional<int>(300);
+    QTest::newRow("number above the range taken") << u"999"_s << true << std::optional<int>(99);
+    QTest::newRow("cancel gave a number") << u"12"_s << false << std::optional<int>();
+}
+
+// The prompt of Go to item refuses every digit that would leave the range, so that no
+// number outside it can be confirmed.
+void TestQtPrompts::askNumber()
+{
+    QFETCH(QString, typed);
+    QFETCH(bool, confirmed);
+    QFETCH(std::optional<int>, answer);
+    QString label;
+    QTimer::singleShot(50, [&] {
+        auto *dialog = qobject_cast<QInputDialog *>(QApplication::activeModalWidget());
+        if (!dialog)
+            qFatal("no input dialog is open");
+        label = dialog->labelText();
+        auto *box = dialog->findChild<QSpinBox *>();
+        box->selectAll();
+        QTest::keyClicks(box, typed);
+        QTest::keyClick(box, confirmed ? Qt::Key_Return : Qt::Key_Escape);
+    });
+    QtPrompts prompts;
+    QCOMPARE(prompts.askNumber(nullptr, u"Go to item"_s, u"Item number, 1 to 300:"_s, 1, 300, 7), answer);
+    QCOMPARE(label, u"Item number, 1 to 300:"_s);
+}

@@ -39,3 +39,16 @@ std::optional<QString> ScriptedPrompts::browseForFolder(QWidget *, const QString
         return std::nullopt;
     return folder;
 }
+
+std::optional<int> ScriptedPrompts::askNumber(QWidget *, const QString &caption, const QString &label, int minimum,
+                                              int maximum, int value)
+{
+    numberPrompts.append({caption, label, minimum, maximum, value});
+    if (numbers.empty())
+        return std::nullopt;
+    const int number = numbers.front();
+    numbers.pop_front();
+    if (number < minimum || number > maximum)
+        return std::nullopt;
+    return number;
+}

@@ -10,6 +10,16 @@
 #include <deque>
 #include <functional>
 
+// A question for a number as the program put it.
+struct RecordedNumberPrompt
+{
+    QString caption;
+    QString label;
+    int minimum = 0;
+    int maximum = 0;
+    int value = 0;
+};
+
 // A prompt as the program put it.
 struct RecordedPrompt
 {
@@ -30,12 +40,18 @@ public:
     PromptAnswer messageBox(QWidget *owner, const QString &caption, const QString &text, PromptIcon icon,
                             PromptButtons buttons) override;
     std::optional<QString> browseForFolder(QWidget *owner, const QString &title) override;
+    // Takes the next queued number; none left, or one outside the range, which the
+    // real prompt would not let through, cancels it.
+    std::optional<int> askNumber(QWidget *owner, const QString &caption, const QString &label, int minimum, int maximum,
+                                 int value) override;
 
     std::deque<PromptAnswer> answers;
     // The folders the browser returns in turn; an empty one, or none left, cancels it.
     QStringList folders;
+    std::deque<int> numbers;
     std::function<void(const RecordedPrompt &)> whilePrompting;
 
     QList<RecordedPrompt> prompts;
     QStringList folderTitles;
+    QList<RecordedNumberPrompt> numberPrompts;
 };

@@ -1,0 +1,224 @@
+#include "TranslationAids.h"
+
+#include "AnnotationDrawing.h"
+#include "SlotRoom.h"
+#include "StringGrid.h"
+
+#include <QStringList>
+
+using namespace Qt::Literals::StringLiterals;
+
+namespace {
+
+// The room left turns amber when this few units are left, red when none is.
+constexpr qsizetype FewUnitsLeft = 3;
+constexpr QColor Amber(0xB8, 0x6E, 0x00);
+constexpr QColor Red(0xD0, 0x10, 0x10);
+constexpr QColor Blue(0x1E, 0x64, 0xC8);
+
+QColor colorOf(Severity severity)
+{
+    switch (severity) {
+    case Severity::Error:
+        return Red;
+    case Severity::Warning:
+        return Amber;
+    case Severity::Info:
+        break;
+    }
+    return Blue;
+}
+
+} // namespace
+
+TranslationAids::TranslationAids(StringGrid &grid) : m_grid(grid), m_table(grid.table())
+{
+    connect(&m_table, &StringGridModel::cellAboutToChange, this, &TranslationAids::cellAboutToChange);
+    connect(&m_table, &QAbstractItemModel::dataChanged, this, &TranslationAids::textsChanged);
+    connect(&m_table, &QAbstractItemModel::modelReset, this, &TranslationAids::tableReplaced);
+    showAnnotations();
+}
+
+TranslationAids::~TranslationAids()
+{
+    m_grid.setAnnotations(nullptr);
+}
+
+void TranslationAids::setShowRoomLeft(bool shown)
+{
+    m_showRoomLeft = shown;
+    showAnnotations();
+}
+
+void TranslationAids::languageOpened(const QString &name)
+{
+    m_openedName = name;
+    m_edited.clear();
+    clearReference();
+    setFilter(RowFilter::AllRows);
+}
+
+void TranslationAids::setReference(const QString &name, LanguageTexts texts)
+{
+    m_referenceName = name;
+    m_reference = std::move(texts);
+    m_hasReference = true;
+    m_findings.checkAll(m_table, m_reference);
+    showAnnotations();
+}
+
+void TranslationAids::clearReference()
+{
+    m_hasReference = false;
+    m_referenceName.clear();
+    m_reference = {};
+    m_findings.clear();
+    if (m_filter == RowFilter::RowsWithProblems || m_filter == RowFilter::SameAsReference)
+        setFilter(RowFilter::AllRows);
+    showAnnotations();
+}
+
+bool TranslationAids::setFilter(RowFilter filter)
+{
+    if (filter == RowFilter::AllRows) {
+        if (m_filter != RowFilter::AllRows)
+            m_grid.showRows([](int) { return true; });
+        m_filter = filter;
+        return true;
+    }
+    bool any = false;
+    for (int row = StringGridModel::FixedRowCount; row < m_table.rowCount() && !any; ++row)
+        any = keeps(filter, row);
+    if (!any)
+        return false;
+    m_grid.showRows([this, filter](int row) { return keeps(filter, row); });
+    m_filter = filter;
+    return true;
+}
+
+bool TranslationAids::keeps(RowFilter filter, int row) const
+{
+    switch (filter) {
+    case RowFilter::RowsWithProblems:
+        return !m_findings.kinds(row).isEmpty();
+    case RowFilter::EmptyTexts:
+        // A slot with no room has no text to give it.
+        return m_table.cell(StringTable::TextColumn, row).isEmpty() && TrySlotLengthOfRow(m_table, row).value_or(0) > 0;
+    case RowFilter::SameAsReference:
+        return m_findings.kinds(row).has(FindingKind::SameAsReference);
+    case RowFilter::EditedSinceOpened:
+        return isEdited(row);
+    case RowFilter::AllRows:
+        break;
+    }
+    return true;
+}
+
+bool TranslationAids::isEdited(int row) const
+{
+    return m_edited.isEdited(row, m_table.cell(StringTable::TextColumn, row));
+}
+
+QString TranslationAids::sideText(int row) const
+{
+    if (row == 0)
+        return m_referenceName;
+    return m_reference.text(row).toString();
+}
+
+std::optional<CellNote> TranslationAids::textNote(int row) const
+{
+    if (!m_showRoomLeft)
+        return std::nullopt;
+    const std::optional<qint32> length = TrySlotLengthOfRow(m_table, row);
+    if (!length)
+        return std::nullopt;
+    const SlotRoom slot = SlotRoomOf(*length, m_table.cell(StringTable::TextColumn, row));
+    // Below zero for a text longer than its slot.
+    const qsizetype left = slot.room - slot.used;
+    const QColor color = left <= 0 ? Red : left <= FewUnitsLeft ? Amber : MutedColor(m_grid.palette());
+    return CellNote{QString::number(left), color};
+}
+
+bool TranslationAids::emphasisesItem(int row) const
+{
+    return isEdited(row);
+}
+
+QColor TranslationAids::itemMark(int row) const
+{
+    const FindingKinds kinds = m_findings.kinds(row);
+    return kinds.isEmpty() ? QColor() : colorOf(kinds.gravest());
+}
+
+QString TranslationAids::toolTip(int column, int row) const
+{
+    switch (column) {
+    case StringTable::ItemNumberColumn:
+        return itemToolTip(row);
+    case StringTable::TextColumn:
+        return roomToolTip(row);
+    default:
+        return {};
+    }
+}
+
+QString TranslationAids::roomToolTip(int row) const
+{
+    if (!m_showRoomLeft)
+        return {};
+    const std::optional<qint32> length = TrySlotLengthOfRow(m_table, row);
+    if (!length)
+        return {};
+    const SlotRoom slot = SlotRoomOf(*length, m_table.cell(StringTable::TextColumn, row));
+    if (slot.isOver())
+        return u"%1 of %2 units used, %3 too many"_s.arg(slot.used).arg(slot.room).arg(slot.used - slot.room);
+    return u"%1 of %2 units used, %3 left"_s.arg(slot.used).arg(slot.room).arg(slot.left);
+}
+
+QString TranslationAids::itemToolTip(int row) const
+{
+    QStringList lines;
+    if (m_hasReference && !m_findings.kinds(row).isEmpty()) {
+        for (const Finding &finding : m_findings.findings(m_table, m_reference, row))
+            lines.append(SeverityName(SeverityOf(finding.kind)) + u": "_s + finding.message);
+    }
+    if (isEdited(row))
+        lines.append(u"edited since the language was opened"_s);
+    return lines.join(u'\n');
+}
+
+void TranslationAids::cellAboutToChange(int column, int row)
+{
+    if (column == StringTable::TextColumn)
+        m_edited.aboutToChange(row, m_table.cell(column, row));
+}
+
+void TranslationAids::textsChanged(const QModelIndex &topLeft, const QModelIndex &bottomRight)
+{
+    if (!m_hasReference || topLeft.row() != bottomRight.row() || topLeft.column() != StringTable::TextColumn)
+        return;
+    m_findings.checkRow(m_table, m_reference, topLeft.row());
+}
+
+void TranslationAids::tableReplaced()
+{
+    // A new layout: nothing of the old one applies, and the grid shows every row again.
+    m_openedName.clear();
+    m_edited.clear();
+    m_filter = RowFilter::AllRows;
+    m_hasReference = false;
+    m_referenceName.clear();
+    m_reference = {};
+    m_findings.clear();
+    showAnnotations();
+}
+
+void TranslationAids::showAnnotations()
+{
+    const GridAnnotations *shown = m_showRoomLeft || m_hasReference ? this : nullptr;
+    if (m_grid.annotations() == shown)
+        m_grid.annotationsChanged();
+    else
+        m_grid.setAnnotations(shown);
+}

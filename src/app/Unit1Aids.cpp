@@ -1,0 +1,232 @@
+// The translation aids in the main window: the grid's context menu, the reference
+// language, the filter of the rows, the steps from problem to problem, going to an
+// item and putting a text back as it was opened.
+
+#include "Unit1.h"
+
+#include "Application.h"
+#include "BusyCursor.h"
+#include "LanguageFile.h"
+#include "RuntimeErrors.h"
+
+#include <QAction>
+#include <QActionGroup>
+#include <QMenu>
+
+using namespace Qt::Literals::StringLiterals;
+
+namespace {
+
+struct FilterEntry
+{
+    RowFilter filter;
+    const char16_t *text;
+    bool needsReference;
+};
+
+constexpr FilterEntry FilterEntries[] = {
+    {RowFilter::AllRows, u"&All rows", false},
+    {RowFilter::RowsWithProblems, u"Rows with &problems", true},
+    {RowFilter::EmptyTexts, u"&Empty texts", false},
+    {RowFilter::SameAsReference, u"&Same as reference", true},
+    {RowFilter::EditedSinceOpened, u"E&dited since opened", false},
+};
+
+bool sameName(const QString &a, const QString &b)
+{
+    return a.compare(b, Qt::CaseInsensitive) == 0;
+}
+
+} // namespace
+
+void TForm1::CreateAidActions()
+{
+    const auto create = [this](const QString &text, const QKeySequence &key, void (TForm1::*slot)()) {
+        auto *action = new QAction(text, this);
+        action->setShortcut(key);
+        action->setShortcutContext(Qt::WidgetWithChildrenShortcut);
+        // The keys work wherever the strings group has the focus, and not while it is
+        // disabled.
+        grp2->addAction(action);
+        connect(action, &QAction::triggered, this, slot);
+        return action;
+    };
+    actNextProblem = create(u"&Next problem"_s, QKeySequence(Qt::Key_F8), &TForm1::actNextProblemExecute);
+    actPreviousProblem =
+        create(u"&Previous problem"_s, QKeySequence(Qt::SHIFT | Qt::Key_F8), &TForm1::actPreviousProblemExecute);
+    actGoToItem = create(u"&Go to item..."_s, QKeySequence(Qt::CTRL | Qt::Key_G), &TForm1::actGoToItemExecute);
+    actRevertText = create(u"Re&vert this text"_s, QKeySequence(), &TForm1::actRevertTextExecute);
+    actShowRoomLeft = create(u"Show room &left"_s, QKeySequence(), &TForm1::actShowRoomLeftExecute);
+    actShowRoomLeft->setCheckable(true);
+    actShowRoomLeft->setChecked(m_aids->showsRoomLeft());
+}
+
+void TForm1::tntstrngrd1ContextPopup(QMenu &Menu)
+{
+    if (!Menu.isEmpty())
+        Menu.addSeparator();
+
+    QMenu *references = Menu.addMenu(u"&Reference language"_s);
+    auto *referenceGroup = new QActionGroup(references);
+    const auto addReference = [&](const QString &text, const QString &name, bool shown) {
+        QAction *action = references->addAction(text);
+        action->setCheckable(true);
+        action->setChecked(shown);
+        referenceGroup->addAction(action);
+        connect(action, &QAction::triggered, this, [this, name] { ReferenceLanguageSelect(name); });
+    };
+    addReference(u"&None"_s, QString(), !m_aids->hasReference());
+    for (const QString &name : ReferenceCandidates())
+        addReference(name, name, m_aids->hasReference() && m_aids->referenceName() == name);
+
+    QMenu *rows = Menu.addMenu(u"&Show"_s);
+    auto *rowGroup = new QActionGroup(rows);
+    for (const FilterEntry &entry : FilterEntries) {
+        QAction *action = rows->addAction(QString::fromUtf16(entry.text));
+        action->setCheckable(true);
+        action->setChecked(m_aids->filter() == entry.filter);
+        action->setEnabled(!entry.needsReference || m_aids->hasReference());
+        rowGroup->addAction(action);
+        connect(action, &QAction::triggered, this, [this, filter = entry.filter] { RowFilterSelect(filter); });
+    }
+
+    actRevertText->setEnabled(m_aids->isEdited(tntstrngrd1->Row()));
+    Menu.addAction(actRevertText);
+    Menu.addSeparator();
+    Menu.addAction(actNextProblem);
+    Menu.addAction(actPreviousProblem);
+    Menu.addAction(actGoToItem);
+    Menu.addSeparator();
+    actShowRoomLeft->setChecked(m_aids->showsRoomLeft());
+    Menu.addAction(actShowRoomLeft);
+}
+
+QStringList TForm1::ReferenceCandidates() const
+{
+    QStringList names;
+    for (int item = 0; item < cbb1->count(); ++item) {
+        const QString name = cbb1->itemText(item);
+        if (!sameName(name, m_aids->openedName()))
+            names.append(name);
+    }
+    return names;
+}
+
+void TForm1::ReferenceLanguageSelect(const QString &Name)
+{
+    if (Name.isEmpty()) {
+        m_aids->clearReference();
+    } else if (!ShowReference(Name)) {
+        return;
+    }
+    m_editorSettings.referenceLanguage = Name;
+    StoreEditorSetting([&Name] { WriteReferenceLanguage(Name); });
+}
+
+void TForm1::TakeUpReference()
+{
+    const QString remembered = m_editorSettings.referenceLanguage;
+    if (remembered.isEmpty())
+        return;
+    // Only a language file of this pack is read, whatever the settings file says.
+    for (const QString &name : ReferenceCandidates()) {
+        if (sameName(name, remembered)) {
+            ShowReference(name);
+            return;
+        }
+    }
+}
+
+bool TForm1::ShowReference(const QString &name)
+{
+    const BusyCursor busy;
+    try {
+        m_aids->setReference(name, ReadLanguageTexts(tntstrngrd1->table(), ItemCount, edt1->text() + u'/' + name));
+    } catch (const std::exception &error) {
+        m_aids->clearReference();
+        ShowMessageDialog(u"The reference language \"%1\" cannot be shown: %2"_s.arg(name, ExceptionMessage(error)));
+        return false;
+    }
+    return true;
+}
+
+void TForm1::RowFilterSelect(RowFilter Filter)
+{
+    const BusyCursor busy;
+    if (!m_aids->setFilter(Filter))
+        RefusalTone();
+    // The current cell may have moved to a row still shown: the keyboard goes with it.
+    tntstrngrd1->focusCurrentCell();
+}
+
+void TForm1::actNextProblemExecute()
+{
+    StepToProblem(1);
+}
+
+void TForm1::actPreviousProblemExecute()
+{
+    StepToProblem(-1);
+}
+
+void TForm1::StepToProblem(int step)
+{
+    const std::optional<int> row = m_aids->rowWithFindingFrom(tntstrngrd1->Row(), step);
+    if (!row) {
+        RefusalTone();
+        return;
+    }
+    MakeRowCurrent(*row);
+}
+
+void TForm1::actGoToItemExecute()
+{
+    const int last = tntstrngrd1->table().rowCount() - 1;
+    if (last < 1) {
+        RefusalTone();
+        return;
+    }
+    const std::optional<int> item = Application::instance()->prompts().askNumber(
+        this, u"Go to item"_s, u"Item number, 1 to %1:"_s.arg(last), 1, last, std::clamp(tntstrngrd1->Row(), 1, last));
+    if (item)
+        MakeRowCurrent(*item);
+}
+
+void TForm1::MakeRowCurrent(int row)
+{
+    if (tntstrngrd1->isRowHidden(row))
+        m_aids->setFilter(RowFilter::AllRows);
+    const QModelIndex index = tntstrngrd1->model()->index(row, StringTable::TextColumn);
+    tntstrngrd1->setCurrentIndex(index);
+    tntstrngrd1->scrollTo(index);
+    tntstrngrd1->focusCurrentCell();
+}
+
+void TForm1::actRevertTextExecute()
+{
+    const int row = tntstrngrd1->Row();
+    const std::optional<QString> opened = m_aids->openedText(row);
+    if (!opened || !m_aids->isEdited(row)) {
+        RefusalTone();
+        return;
+    }
+    tntstrngrd1->table().setCell(StringTable::TextColumn, row, *opened);
+    MarkModified();
+}
+
+void TForm1::actShowRoomLeftExecute()
+{
+    const bool shown = actShowRoomLeft->isChecked();
+    m_aids->setShowRoomLeft(shown);
+    m_editorSettings.showRoomLeft = shown;
+    StoreEditorSetting([shown] { WriteShowRoomLeft(shown); });
+}
+
+void TForm1::StoreEditorSetting(const std::function<void()> &write)
+{
+    try {
+        write();
+    } catch (const RuntimeError &error) {
+        ShowMessageDialog(error.message());
+    }
+}

@@ -1,0 +1,40 @@
+#pragma once
+
+#include "CheckEngine.h"
+#include "LanguageTexts.h"
+#include "StringTable.h"
+
+#include <optional>
+#include <vector>
+
+// The kinds of finding of every row of a language against its reference, one byte a
+// row: checked all at once when the language or its reference is opened, then one row
+// at a time as its text changes, never the whole table per key. A row whose column 1
+// holds no integer has no findings.
+class RowFindings
+{
+public:
+    // Rows 1..reference.itemCount() of `language` against the reference.
+    void checkAll(const StringTable &language, const LanguageTexts &reference);
+    void checkRow(const StringTable &language, const LanguageTexts &reference, int row);
+    void clear();
+
+    FindingKinds kinds(int row) const;
+    // The findings of one row with their messages, for telling them.
+    std::vector<Finding> findings(const StringTable &language, const LanguageTexts &reference, int row) const;
+
+    // The row with a finding that `step` (1 or -1) rows from `row` leads to, around the
+    // end and back to `row` itself; nothing when no row has one.
+    std::optional<int> rowFrom(int row, int step) const;
+    // How many rows have a finding.
+    int rowsFound() const { return m_rowsFound; }
+
+private:
+    FindingKinds check(const StringTable &language, const LanguageTexts &reference, int row) const;
+    std::optional<SlotRoom> slotOf(const StringTable &language, int row) const;
+
+    std::vector<quint8> m_kinds; // by row; row 0 is the header's
+    int m_rowsFound = 0;
+    // Its buffers, kept from row to row.
+    mutable RowCheck m_check;
+};

@@ -1,0 +1,669 @@
+// The translation aids through the real main window, offscreen: the room left in each
+// slot and its tooltip, the reference language chosen in the context menu and taken up
+// again, the findings on the item numbers and the steps between them, the filters of
+// the rows, the edited rows and Revert, and Ctrl+G.
+
+#include "AnnotationDrawing.h"
+#include "Application.h"
+#include "MainWindowFixture.h"
+#include "PackFixtures.h"
+#include "RecordingTone.h"
+#include "TestFiles.h"
+#include "TestMain.h"
+
+#include <QApplication>
+#include <QContextMenuEvent>
+#include <QDir>
+#include <QHelpEvent>
+#include <QImage>
+#include <QLineEdit>
+#include <QMenu>
+#include <QTimer>
+#include <QToolTip>
+
+#include <optional>
+
+using namespace fixtures;
+using namespace Qt::Literals::StringLiterals;
+
+namespace {
+
+struct PackRow
+{
+    qint32 slot;
+    QString reference; // en.gz
+    QString text;      // es.gz
+};
+
+// Row by row what the check finds against the reference, and the room left.
+const std::vector<PackRow> Rows = {
+    {10, u"Messages"_s, u"Mensajes"_s},            // 1: nothing; 2 left, amber
+    {12, u"Contacts"_s, u"Contacts"_s},            // 2: same as the reference (info)
+    {9, u"Delete %d"_s, u"Borrar"_s},              // 3: placeholders (error); 3 left, amber
+    {6, u"Yes"_s, QString()},                      // 4: empty (warning)
+    {4, u"Back"_s, u"Atrá"_s},                     // 5: slot full (info); 0 left, red
+    {20, u"Line\nbreak"_s, u"Línea salto"_s},      // 6: line breaks (warning)
+    {0, QString(), QString()},                     // 7: no room at all
+    {30, u"Call ended"_s, u"Llamada terminada"_s}, // 8: nothing; 13 left
+};
+const int RowCount = int(Rows.size());
+
+const QString Language = u"es.gz"_s;
+const QString Reference = u"en.gz"_s;
+const QString Damaged = u"bad.gz"_s;
+
+QByteArray languageFile(bool reference)
+{
+    QByteArray slotBytes;
+    for (const PackRow &row : Rows) {
+        const QString text = reference ? row.reference : row.text;
+        slotBytes += le16(text) + QByteArray(2 * (row.slot - text.size()), '\0');
+    }
+    return zlibCompress(languagePlain(slotBytes));
+}
+
+enum class Hue { None, Muted, Amber, Red, Blue };
+
+// The hue of the strongest ink in `part` of `image`, against a white ground.
+Hue inkHue(const QImage &image, const QRect &part)
+{
+    QColor strongest;
+    int strongestInk = 0;
+    for (int y = part.top(); y <= part.bottom(); ++y) {
+        for (int x = part.left(); x <= part.right(); ++x) {
+            const QColor pixel = image.pixelColor(x, y);
+            const int ink = 3 * 255 - pixel.red() - pixel.green() - pixel.blue();
+            if (ink > strongestInk) {
+                strongestInk = ink;
+                strongest = pixel;
+            }
+        }
+    }
+    if (strongestInk < 60)
+        return Hue::None;
+    if (strongest.hsvSaturation() < 40)
+        return Hue::Muted;
+    const int hue = strongest.hsvHue();
+    if (hue < 15 || hue > 345)
+        return Hue::Red;
+    if (hue < 60)
+        return Hue::Amber;
+    return hue > 180 && hue < 260 ? Hue::Blue : Hue::None;
+}
+
+} // namespace
+
+Q_DECLARE_METATYPE(Hue)
+
+class TestTranslationAids : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void init();
+    void cleanup();
+
+    void roomLeftInEachCell_data();
+    void roomLeftInEachCell();
+    void roomLeftFollowsEveryKey();
+    void roomToolTips_data();
+    void roomToolTips();
+    void roomLeftTurnedOffAndOnAgain();
+    void referenceChosenInTheContextMenu();
+    void contextMenuOfTheEditorHasTheAids();
+    void referenceTakenUpAgain_data();
+    void referenceTakenUpAgain();
+    void referenceThatCannotBeReadIsTold();
+    void findingsMarkTheItemNumbers_data();
+    void findingsMarkTheItemNumbers();
+    void findingsFollowTheTexts();
+    void stepsFromProblemToProblem_data();
+    void stepsFromProblemToProblem();
+    void noProblemSoundsTheTone();
+    void filters_data();
+    void filters();
+    void filterThatKeepsNoRowIsRefused();
+    void tabSkipsHiddenRows();
+    void searchHitInAHiddenRowShowsAllRows();
+    void editedRowsAndRevert();
+    void goToItem();
+
+private:
+    TForm1 &form() { return *m_fixture->form1; }
+    StringGrid &grid() { return *form().tntstrngrd1; }
+    TranslationAids &aids() { return form().translationAids(); }
+    void start(const QByteArray &settings = {});
+    void open(const QString &name = Language);
+    void makeCurrent(int row);
+    QWidget *editor() { return grid().indexWidget(grid().currentIndex()); }
+    QRect cellRect(int column, int row) { return grid().visualRect(grid().model()->index(row, column)); }
+    QImage viewport() { return grid().viewport()->grab().toImage(); }
+    // Right-clicks the item number of `row`, or the editor, and picks the entry that
+    // `path` leads to from menu to submenu (entries named without their "&"); false
+    // when an entry is missing or disabled.
+    bool pickFromMenu(int row, const QStringList &path, bool onEditor = false);
+    QString toolTipAt(int column, int row);
+    QString storedSetting(const QString &key);
+    QList<int> shownRows();
+
+    std::optional<MainWindowFixture> m_fixture;
+    RecordingTone m_tone;
+    QTemporaryDir m_packs;
+    QString m_pack;
+};
+
+void TestTranslationAids::init()
+{
+    m_fixture.emplace();
+    m_tone.calls.clear();
+    setTone(&m_tone);
+    m_pack = m_packs.filePath(u"pack"_s);
+    QDir(m_pack).removeRecursively();
+    QDir().mkpath(m_pack);
+    std::vector<qint32> lengths;
+    for (const PackRow &row : Rows)
+        lengths.push_back(row.slot);
+    testfiles::writeFile(m_pack + u"/HeaderInfo.bin"_s, indexForSlots(lengths));
+    testfiles::writeFile(m_pack + u'/' + Language, languageFile(false));
+    testfiles::writeFile(m_pack + u'/' + Reference, languageFile(true));
+    testfiles::writeFile(m_pack + u'/' + Damaged, "no zlib stream at all");
+}
+
+void TestTranslationAids::cleanup()
+{
+    QToolTip::hideText();
+    Modified = false;
+    m_fixture.reset();
+    setTone(nullptr);
+}
+
+void TestTranslationAids::start(const QByteArray &settings)
+{
+    if (!settings.isEmpty())
+        m_fixture->writeFile(u"SETTINGS.ini"_s, settings);
+    m_fixture->create();
+    form().tmr2Timer();
+    form().tmr1Timer();
+    form().show();
+    form().activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(&form()));
+}
+
+void TestTranslationAids::open(const QString &name)
+{
+    m_fixture->prompts.folders = {m_pack};
+    form().btn1Click();
+    form().cbb1->setCurrentText(name);
+    form().cbb1Change();
+    form().btn2Click();
+    QCoreApplication::processEvents();
+}
+
+void TestTranslationAids::makeCurrent(int row)
+{
+    grid().setFocus();
+    grid().setCurrentIndex(grid().model()->index(row, StringTable::TextColumn));
+    QCoreApplication::processEvents();
+}
+
+bool TestTranslationAids::pickFromMenu(int row, const QStringList &path, bool onEditor)
+{
+    bool picked = false;
+    QTimer::singleShot(0, this, [&picked, path] {
+        auto *menu = qobject_cast<QMenu *>(QApplication::activePopupWidget());
+        QMenu *top = menu;
+        for (qsizetype step = 0; menu && step < path.size(); ++step) {
+            QAction *entry = nullptr;
+            for (QAction *action : menu->actions()) {
+                if (action->text().remove(u'&').section(u'\t', 0, 0) == path[step])
+                    entry = action;
+            }
+            if (!entry || !entry->isEnabled())
+                break;
+            if (step + 1 < path.size()) {
+                menu = entry->menu();
+                continue;
+            }
+            top->close();
+            entry->trigger();
+            picked = true;
+        }
+        if (top && !picked)
+            top->close();
+    });
+    QWidget *target = onEditor ? editor() : grid().viewport();
+    const QPoint at = onEditor ? editor()->rect().center() : cellRect(StringTable::ItemNumberColumn, row).center();
+    QContextMenuEvent event(QContextMenuEvent::Mouse, at, target->mapToGlobal(at));
+    QCoreApplication::sendEvent(target, &event);
+    // The offscreen platform leaves no window active once a popup has closed.
+    form().activateWindow();
+    if (!QTest::qWaitForWindowActive(&form()))
+        return false;
+    return picked;
+}
+
+QString TestTranslationAids::toolTipAt(int column, int row)
+{
+    const QPoint at = cellRect(column, row).center();
+    QHelpEvent event(QEvent::ToolTip, at, grid().viewport()->mapToGlobal(at));
+    QCoreApplication::sendEvent(grid().viewport(), &event);
+    return QToolTip::isVisible() ? QToolTip::text() : QString();
+}
+
+QString TestTranslationAids::storedSetting(const QString &key)
+{
+    const QString settings = QString::fromUtf8(testfiles::readFile(m_fixture->directory.filePath(u"SETTINGS.ini"_s)));
+    const qsizetype section = settings.indexOf(u"[Editor]"_s);
+    if (section < 0)
+        return u"<no section>"_s;
+    for (const QString &line : settings.mid(section).split(u'\n')) {
+        if (line.startsWith(key + u'='))
+            return line.mid(key.size() + 1).trimmed();
+    }
+    return u"<no key>"_s;
+}
+
+QList<int> TestTranslationAids::shownRows()
+{
+    QList<int> rows;
+    for (int row = 1; row <= RowCount; ++row) {
+        if (!grid().isRowHidden(row))
+            rows.append(row);
+    }
+    return rows;
+}
+
+void TestTranslationAids::roomLeftInEachCell_data()
+{
+    QTest::addColumn<int>("row");
+    QTest::addColumn<QString>("note");
+    QTest::addColumn<Hue>("hue");
+    QTest::newRow("room left not muted") << 8 << u"13"_s << Hue::Muted;
+    QTest::newRow("4 left not muted") << 2 << u"4"_s << Hue::Muted;
+    QTest::newRow("3 left not amber") << 3 << u"3"_s << Hue::Amber;
+    QTest::newRow("2 left not amber") << 1 << u"2"_s << Hue::Amber;
+    QTest::newRow("full slot not red") << 5 << u"0"_s << Hue::Red;
+    QTest::newRow("slot of 0 not red") << 7 << u"0"_s << Hue::Red;
+}
+
+void TestTranslationAids::roomLeftInEachCell()
+{
+    QFETCH(int, row);
+    QFETCH(QString, note);
+    QFETCH(Hue, hue);
+    start();
+    open();
+    makeCurrent(row == 4 ? 6 : 4); // the row looked at is drawn by the grid, not its editor
+    const std::optional<CellNote> shown = aids().textNote(row);
+    QVERIFY(shown);
+    QCOMPARE(shown->text, note);
+    const QRect cell = cellRect(StringTable::TextColumn, row);
+    const QImage image = viewport();
+    QCOMPARE(inkHue(image, cell.adjusted(cell.width() - 14, 2, -1, -2)), hue);
+    // The text itself keeps its colour, and the cells keep their texts.
+    QCOMPARE(grid().table().cell(StringTable::TextColumn, row), Rows[size_t(row - 1)].text);
+    QCOMPARE(grid().table().cell(StringTable::SlotLengthColumn, row), QString::number(Rows[size_t(row - 1)].slot));
+}
+
+void TestTranslationAids::roomLeftFollowsEveryKey()
+{
+    start();
+    open();
+    makeCurrent(8); // "Llamada terminada" in a slot of 30: 13 left
+    auto *line = qobject_cast<QLineEdit *>(editor());
+    QVERIFY(line);
+    QTest::keyClick(line, Qt::Key_End);
+    const auto noteHue = [&] {
+        const QImage image = line->grab().toImage();
+        return inkHue(image, QRect(image.width() - 14, 2, 13, image.height() - 4));
+    };
+    QCOMPARE(noteHue(), Hue::Muted);
+    QTest::keyClicks(line, u"123456789"_s);
+    QCOMPARE(aids().textNote(8)->text, u"4"_s);
+    QCOMPARE(noteHue(), Hue::Muted);
+    QTest::keyClick(line, Qt::Key_Period);
+    QCOMPARE(aids().textNote(8)->text, u"3"_s);
+    QCOMPARE(noteHue(), Hue::Amber);
+    QTest::keyClicks(line, u"abcd"_s); // the last one is refused
+    QCOMPARE(aids().textNote(8)->text, u"0"_s);
+    QCOMPARE(noteHue(), Hue::Red);
+    QCOMPARE(m_tone.calls, TheRefusalTone);
+    QTest::keyClick(line, Qt::Key_Backspace);
+    QCOMPARE(aids().textNote(8)->text, u"1"_s);
+    QCOMPARE(line->toolTip(), u"29 of 30 units used, 1 left"_s);
+}
+
+void TestTranslationAids::roomToolTips_data()
+{
+    QTest::addColumn<int>("row");
+    QTest::addColumn<QString>("tip");
+    QTest::newRow("room in words") << 8 << u"17 of 30 units used, 13 left"_s;
+    QTest::newRow("full slot") << 5 << u"4 of 4 units used, 0 left"_s;
+    QTest::newRow("empty text") << 4 << u"0 of 6 units used, 6 left"_s;
+}
+
+void TestTranslationAids::roomToolTips()
+{
+    QFETCH(int, row);
+    QFETCH(QString, tip);
+    start();
+    open();
+    makeCurrent(row == 1 ? 2 : 1);
+    QCOMPARE(toolTipAt(StringTable::TextColumn, row), tip);
+    makeCurrent(row);
+    QCOMPARE(editor()->toolTip(), tip);
+}
+
+void TestTranslationAids::roomLeftTurnedOffAndOnAgain()
+{
+    start("[Editor]\r\nShow_room_left=0\r\n");
+    open();
+    QVERIFY(!grid().annotations());
+    QVERIFY(toolTipAt(StringTable::TextColumn, 8).isEmpty());
+    QVERIFY(pickFromMenu(2, {u"Show room left"_s}));
+    QVERIFY(grid().annotations());
+    QCOMPARE(aids().textNote(8)->text, u"13"_s);
+    QCOMPARE(storedSetting(u"Show_room_left"_s), u"1"_s);
+    QVERIFY(pickFromMenu(2, {u"Show room left"_s}));
+    QVERIFY(!grid().annotations());
+    QCOMPARE(storedSetting(u"Show_room_left"_s), u"0"_s);
+    QVERIFY(!Modified);
+}
+
+void TestTranslationAids::referenceChosenInTheContextMenu()
+{
+    start();
+    open();
+    makeCurrent(3);
+    QVERIFY(!aids().splitsTextColumn());
+    const QRect whole = editor()->geometry();
+    QVERIFY(pickFromMenu(1, {u"Reference language"_s, Reference}));
+    QVERIFY(aids().splitsTextColumn());
+    QCOMPARE(aids().referenceName(), Reference);
+    QCOMPARE(aids().sideText(0), Reference);
+    QCOMPARE(aids().sideText(3), u"Delete %d"_s);
+    QCOMPARE(storedSetting(u"Reference_language"_s), Reference);
+    // The editor keeps to the right half; the texts of the table are untouched.
+    QCOMPARE(grid().currentIndex().row(), 1);
+    const QRect cell = cellRect(StringTable::TextColumn, 1);
+    QVERIFY(editor()->geometry().left() >= cell.center().x() - 1);
+    QVERIFY(editor()->geometry().width() < whole.width() * 2 / 3);
+    QCOMPARE(grid().table().cell(StringTable::TextColumn, 3), u"Borrar"_s);
+    // The reference's half shows its text muted, the own half the text itself.
+    const QImage image = viewport();
+    const QRect row3 = cellRect(StringTable::TextColumn, 3);
+    QCOMPARE(inkHue(image, SplitColumn(row3).side.adjusted(1, 2, -1, -2)), Hue::Muted);
+    QVERIFY(!Modified);
+
+    QVERIFY(pickFromMenu(2, {u"Reference language"_s, u"None"_s}));
+    QVERIFY(!aids().splitsTextColumn());
+    QCOMPARE(storedSetting(u"Reference_language"_s), QString());
+    QCOMPARE(editor()->geometry().width(), whole.width());
+}
+
+void TestTranslationAids::contextMenuOfTheEditorHasTheAids()
+{
+    start();
+    open();
+    makeCurrent(2);
+    // The editor's own entries stay, the aids come after them.
+    QVERIFY(pickFromMenu(2, {u"Reference language"_s, Reference}, true));
+    QCOMPARE(aids().referenceName(), Reference);
+    QVERIFY(!pickFromMenu(2, {u"Reference language"_s, Language}, true)); // not the language itself
+}
+
+void TestTranslationAids::referenceTakenUpAgain_data()
+{
+    QTest::addColumn<QString>("remembered");
+    QTest::addColumn<QString>("opened");
+    QTest::addColumn<QString>("shown");
+    QTest::newRow("remembered reference not taken up") << Reference << Language << Reference;
+    QTest::newRow("letter case of the setting kept it from the pack") << u"EN.GZ"_s << Language << Reference;
+    QTest::newRow("a file the pack lacks was shown") << u"fr.gz"_s << Language << QString();
+    QTest::newRow("the language was its own reference") << Reference << Reference << QString();
+    QTest::newRow("a path in the setting was read") << u"../pack/en.gz"_s << Language << QString();
+    QTest::newRow("no reference by default") << QString() << Language << QString();
+}
+
+void TestTranslationAids::referenceTakenUpAgain()
+{
+    QFETCH(QString, remembered);
+    QFETCH(QString, opened);
+    QFETCH(QString, shown);
+    start("[Editor]\r\nReference_language=" + remembered.toUtf8() + "\r\n");
+    QVERIFY(!aids().hasReference()); // not before a language is opened
+    open(opened);
+    QCOMPARE(aids().hasReference() ? aids().referenceName() : QString(), shown);
+    QVERIFY(m_fixture->prompts.prompts.isEmpty());
+    // What was remembered stays remembered.
+    QCOMPARE(storedSetting(u"Reference_language"_s), remembered);
+}
+
+void TestTranslationAids::referenceThatCannotBeReadIsTold()
+{
+    start();
+    open();
+    QVERIFY(pickFromMenu(1, {u"Reference language"_s, Reference}));
+    QVERIFY(pickFromMenu(1, {u"Reference language"_s, Damaged}));
+    QCOMPARE(m_fixture->prompts.prompts.size(), 1);
+    const RecordedPrompt &told = m_fixture->prompts.prompts.first();
+    QCOMPARE(told.text, u"The reference language \"bad.gz\" cannot be shown: Error"_s);
+    QCOMPARE(told.buttons, PromptButtons::Ok);
+    QVERIFY(!aids().hasReference());
+    QVERIFY(!aids().splitsTextColumn());
+    // The choice that failed is not remembered.
+    QCOMPARE(storedSetting(u"Reference_language"_s), Reference);
+}
+
+void TestTranslationAids::findingsMarkTheItemNumbers_data()
+{
+    QTest::addColumn<int>("row");
+    QTest::addColumn<QColor>("mark");
+    QTest::addColumn<QString>("tip");
+    QTest::newRow("row without findings marked") << 1 << QColor() << QString();
+    QTest::newRow("info not blue") << 2 << QColor(0x1E, 0x64, 0xC8)
+                                   << u"info: same text as the reference, perhaps not translated"_s;
+    QTest::newRow("error not red") << 3 << QColor(0xD0, 0x10, 0x10)
+                                   << u"error: placeholders \"\" differ from the reference's \"%d\""_s;
+    QTest::newRow("warning not amber") << 4 << QColor(0xB8, 0x6E, 0x00)
+                                       << u"warning: empty where the reference has a text"_s;
+    QTest::newRow("full slot not an info")
+        << 5 << QColor(0x1E, 0x64, 0xC8) << u"info: fills its slot of 4 to the last unit"_s;
+}
+
+void TestTranslationAids::findingsMarkTheItemNumbers()
+{
+    QFETCH(int, row);
+    QFETCH(QColor, mark);
+    QFETCH(QString, tip);
+    start("[Editor]\r\nReference_language=en.gz\r\n");
+    open();
+    const QRect cell = cellRect(StringTable::ItemNumberColumn, row);
+    const QImage image = viewport();
+    const QColor corner = image.pixelColor(cell.right() - 3, cell.top() + 2);
+    // Without a mark the corner is as plain as the cell's other end.
+    QCOMPARE(corner, mark.isValid() ? mark : image.pixelColor(cell.right() - 3, cell.bottom() - 3));
+    QCOMPARE(toolTipAt(StringTable::ItemNumberColumn, row), tip);
+}
+
+void TestTranslationAids::findingsFollowTheTexts()
+{
+    start("[Editor]\r\nReference_language=en.gz\r\n");
+    open();
+    makeCurrent(3);
+    auto *line = qobject_cast<QLineEdit *>(editor());
+    line->selectAll();
+    QTest::keyClicks(line, u"Borra %d"_s);
+    QVERIFY(aids().itemMark(3) == QColor());
+    QCOMPARE(aids().rowWithFindingFrom(2, 1), 4);
+    QTest::keyClick(line, Qt::Key_Backspace);
+    QCOMPARE(aids().itemMark(3), QColor(0xD0, 0x10, 0x10));
+}
+
+void TestTranslationAids::stepsFromProblemToProblem_data()
+{
+    QTest::addColumn<int>("from");
+    QTest::addColumn<bool>("backwards");
+    QTest::addColumn<QList<int>>("rows");
+    QTest::newRow("F8 missed a row or did not wrap") << 1 << false << QList<int>{2, 3, 4, 5, 6, 2};
+    QTest::newRow("Shift+F8 missed a row or did not wrap") << 1 << true << QList<int>{6, 5, 4, 3, 2, 6};
+    QTest::newRow("F8 after the last problem did not wrap") << 7 << false << QList<int>{2};
+}
+
+void TestTranslationAids::stepsFromProblemToProblem()
+{
+    QFETCH(int, from);
+    QFETCH(bool, backwards);
+    QFETCH(QList<int>, rows);
+    start("[Editor]\r\nReference_language=en.gz\r\n");
+    open();
+    makeCurrent(from);
+    QList<int> reached;
+    for (qsizetype step = 0; step < rows.size(); ++step) {
+        QTest::keyClick(editor(), Qt::Key_F8, backwards ? Qt::ShiftModifier : Qt::NoModifier);
+        reached.append(grid().currentIndex().row());
+    }
+    QCOMPARE(reached, rows);
+    QVERIFY(m_tone.calls.isEmpty());
+    QVERIFY(!Modified);
+}
+
+void TestTranslationAids::noProblemSoundsTheTone()
+{
+    start();
+    open();
+    makeCurrent(3);
+    QTest::keyClick(editor(), Qt::Key_F8); // no reference, so no findings shown
+    QCOMPARE(grid().currentIndex().row(), 3);
+    QCOMPARE(m_tone.calls, TheRefusalTone);
+}
+
+void TestTranslationAids::filters_data()
+{
+    QTest::addColumn<QString>("entry");
+    QTest::addColumn<QList<int>>("shown");
+    QTest::newRow("rows with problems") << u"Rows with problems"_s << QList<int>{2, 3, 4, 5, 6};
+    QTest::newRow("empty texts, but not the slot without room") << u"Empty texts"_s << QList<int>{4};
+    QTest::newRow("same as reference") << u"Same as reference"_s << QList<int>{2};
+    QTest::newRow("edited since opened") << u"Edited since opened"_s << QList<int>{8};
+}
+
+void TestTranslationAids::filters()
+{
+    QFETCH(QString, entry);
+    QFETCH(QList<int>, shown);
+    start("[Editor]\r\nReference_language=en.gz\r\n");
+    open();
+    makeCurrent(8);
+    QTest::keyClick(editor(), Qt::Key_End);
+    QTest::keyClick(editor(), Qt::Key_Exclam);
+    QVERIFY(pickFromMenu(8, {u"Show"_s, entry}));
+    QCOMPARE(shownRows(), shown);
+    // Item numbers stay those of the rows.
+    QCOMPARE(grid().table().cell(StringTable::ItemNumberColumn, shown.first()), QString::number(shown.first()));
+    QVERIFY(!grid().isRowHidden(grid().currentIndex().row()));
+    QVERIFY(pickFromMenu(shown.first(), {u"Show"_s, u"All rows"_s}));
+    QCOMPARE(shownRows().size(), RowCount);
+}
+
+void TestTranslationAids::filterThatKeepsNoRowIsRefused()
+{
+    start();
+    open();
+    // Without a reference there are no findings to filter by.
+    QVERIFY(!pickFromMenu(1, {u"Show"_s, u"Rows with problems"_s}));
+    QVERIFY(pickFromMenu(1, {u"Show"_s, u"Edited since opened"_s}));
+    QCOMPARE(m_tone.calls, TheRefusalTone);
+    QCOMPARE(shownRows().size(), RowCount);
+    QCOMPARE(aids().filter(), RowFilter::AllRows);
+}
+
+void TestTranslationAids::tabSkipsHiddenRows()
+{
+    start("[Editor]\r\nReference_language=en.gz\r\n");
+    open();
+    QVERIFY(pickFromMenu(1, {u"Show"_s, u"Rows with problems"_s}));
+    makeCurrent(4);
+    QTest::keyClick(editor(), Qt::Key_Tab);
+    QCOMPARE(grid().currentIndex().row(), 5);
+    makeCurrent(6);
+    QTest::keyClick(editor(), Qt::Key_Tab); // past the hidden rows 7, 8 and 1
+    QCOMPARE(grid().currentIndex().row(), 2);
+    QTest::keyClick(editor(), Qt::Key_Up); // around no hidden row at the top
+    QCOMPARE(grid().currentIndex().row(), 2);
+}
+
+void TestTranslationAids::searchHitInAHiddenRowShowsAllRows()
+{
+    start("[Editor]\r\nReference_language=en.gz\r\n");
+    open();
+    QVERIFY(pickFromMenu(1, {u"Show"_s, u"Same as reference"_s}));
+    QTest::mouseClick(form().tntdt1, Qt::LeftButton);
+    QTest::keyClicks(form().tntdt1, u"terminada"_s);
+    QCOMPARE(grid().currentIndex().row(), 8);
+    QCOMPARE(shownRows().size(), RowCount);
+    QCOMPARE(aids().filter(), RowFilter::AllRows);
+    QCOMPARE(form().grp4->title(), u"Search - 1/1"_s);
+}
+
+void TestTranslationAids::editedRowsAndRevert()
+{
+    start();
+    open();
+    makeCurrent(2);
+    const QImage before = viewport().copy(cellRect(StringTable::ItemNumberColumn, 8));
+    QVERIFY(!pickFromMenu(8, {u"Revert this text"_s})); // nothing to put back
+    makeCurrent(8);
+    QTest::keyClick(editor(), Qt::Key_End);
+    QTest::keyClicks(editor(), u"!?"_s);
+    makeCurrent(2);
+    QVERIFY(aids().emphasisesItem(8));
+    QVERIFY(viewport().copy(cellRect(StringTable::ItemNumberColumn, 8)) != before);
+    QCOMPARE(toolTipAt(StringTable::ItemNumberColumn, 8), u"edited since the language was opened"_s);
+
+    form().btn3Click(); // saving does not make the row unedited
+    QVERIFY(!Modified);
+    QVERIFY(aids().emphasisesItem(8));
+    QVERIFY(pickFromMenu(8, {u"Revert this text"_s}));
+    QCOMPARE(grid().currentIndex().row(), 8);
+    QCOMPARE(grid().table().cell(StringTable::TextColumn, 8), u"Llamada terminada"_s);
+    QCOMPARE(qobject_cast<QLineEdit *>(editor())->text(), u"Llamada terminada"_s);
+    QVERIFY(Modified);
+    QCOMPARE(Application::instance()->title(), u"* es.gz"_s);
+    QVERIFY(!aids().emphasisesItem(8));
+    makeCurrent(2);
+    QCOMPARE(viewport().copy(cellRect(StringTable::ItemNumberColumn, 8)), before);
+}
+
+void TestTranslationAids::goToItem()
+{
+    start("[Editor]\r\nReference_language=en.gz\r\n");
+    open();
+    makeCurrent(2);
+    ScriptedPrompts &prompts = m_fixture->prompts;
+    prompts.numbers = {6};
+    QTest::keyClick(editor(), Qt::Key_G, Qt::ControlModifier);
+    QCOMPARE(prompts.numberPrompts.size(), 1);
+    const RecordedNumberPrompt &asked = prompts.numberPrompts.first();
+    QCOMPARE(asked.label, u"Item number, 1 to 8:"_s);
+    QCOMPARE(asked.minimum, 1);
+    QCOMPARE(asked.maximum, RowCount);
+    QCOMPARE(asked.value, 2);
+    QCOMPARE(grid().currentIndex().row(), 6);
+    // Ctrl+G is no character typed into the text.
+    QVERIFY(!Modified);
+    QCOMPARE(grid().table().cell(StringTable::TextColumn, 2), u"Contacts"_s);
+
+    QVERIFY(pickFromMenu(6, {u"Show"_s, u"Same as reference"_s}));
+    prompts.numbers = {7};
+    QTest::keyClick(editor(), Qt::Key_G, Qt::ControlModifier);
+    QCOMPARE(grid().currentIndex().row(), 7);
+    QCOMPARE(shownRows().size(), RowCount);
+
+    prompts.numbers = {}; // cancelled
+    QTest::keyClick(editor(), Qt::Key_G, Qt::ControlModifier);
+    QCOMPARE(grid().currentIndex().row(), 7);
+}
+
+KORVEX_TEST_MAIN(TestTranslationAids)
+#include "tst_translationaids.moc"
