@@ -4,6 +4,7 @@
 // asked for, over an empty program directory, with their interface texts applied.
 
 #include "Application.h"
+#include "GeneratedPack.h"
 #include "ProgramWindows.h"
 
 #include <QTemporaryDir>
@@ -19,11 +20,14 @@ public:
             qputenv("QT_QPA_PLATFORM", "offscreen");
     }
 
-    BenchWindows()
+    // With `settings`, SETTINGS.ini holds them when the windows are made.
+    explicit BenchWindows(const QByteArray &settings = {})
     {
         Application &application = *Application::instance();
         QApplication::setQuitOnLastWindowClosed(false);
         application.setProgramDirectory(m_programDirectory.path());
+        if (!settings.isEmpty())
+            WriteBenchFile(m_programDirectory.filePath(QStringLiteral("SETTINGS.ini")), settings);
         m_windows = std::make_unique<ProgramWindows>();
         form = &m_windows->form1();
         form->tmr1Timer();

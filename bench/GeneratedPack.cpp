@@ -103,6 +103,25 @@ GeneratedPack GeneratedPack::make(qint32 itemCount, const QString &commonWord, q
     return pack;
 }
 
+QByteArray GeneratedPack::referenceFile(quint32 seed) const
+{
+    Random random(seed);
+    const auto rows = static_cast<size_t>(itemCount) + 1;
+    std::array<StringTable::Column, StringTable::ColumnCount> columns;
+    for (StringTable::Column &column : columns)
+        column.resize(rows);
+    for (size_t k = 1; k < rows; ++k) {
+        const int row = static_cast<int>(k);
+        const QString &length = table->cell(StringTable::SlotLengthColumn, row);
+        columns[1][k] = length;
+        columns[2][k] = random.below(10) == 0 ? table->cell(StringTable::TextColumn, row)
+                                              : randomText(random, qint32(random.below(length.toUInt() + 1)), {});
+    }
+    MemoryStringTable reference;
+    reference.replaceAll(static_cast<int>(rows), std::move(columns));
+    return EncodeLanguageFile(reference, itemCount);
+}
+
 void GeneratedPack::writePack(const QString &directory) const
 {
     WriteBenchFile(directory + QStringLiteral("/HeaderInfo.bin"), indexFile);

@@ -26,6 +26,11 @@ struct GeneratedPack
     static constexpr QStringView LanguageFileName = u"bench.gz";
     // Writes HeaderInfo.bin and the language file LanguageFileName into `directory`.
     void writePack(const QString &directory) const;
+
+    // Another language of the same layout, to show beside the language file as its
+    // reference: one text in ten is the language's own, the others are new.
+    static constexpr QStringView ReferenceFileName = u"reference.gz";
+    QByteArray referenceFile(quint32 seed = 2) const;
 };
 
 // The bytes of a file the benchmark wrote; a file that cannot be read ends it.

@@ -1,13 +1,16 @@
 // The main window with a big pack, offscreen, along a user's road: choosing the
-// directory, OPEN, jumping to the last row, typing, a search and SAVE, against the
-// codec's own decoding and encoding of the same file. Every run is a fresh process,
-// as a user's first open is; the window and the codec run in turns.
+// directory, OPEN, jumping to the last row, paging, typing, a search and SAVE, against
+// the codec's own decoding and encoding of the same file; then once more with a
+// reference language shown beside the texts. Every run is a fresh process, as a
+// user's first open is; the window, the codec and the window with a reference run in
+// turns.
 
 #include "BenchWindows.h"
 #include "FreshRuns.h"
 #include "GeneratedPack.h"
 #include "IndexFile.h"
 #include "LanguageFile.h"
+#include "RowFindings.h"
 #include "SlotRoom.h"
 #include "Tone.h"
 
@@ -20,6 +23,7 @@
 #include <cstdio>
 #include <cstring>
 #include <functional>
+#include <string>
 
 namespace {
 
@@ -30,7 +34,9 @@ constexpr qint32 Strings = 1'000'000;
 #endif
 constexpr int Runs = 3;
 constexpr char WindowOption[] = "--window";
+constexpr char ReferenceOption[] = "--window-with-reference";
 constexpr char CodecOption[] = "--codec";
+constexpr int Pages = 20;
 
 // Chooses the benchmark's pack in the folder browser and answers Yes to every question.
 class BenchPrompts : public Prompts
@@ -83,7 +89,13 @@ int lastRowWithRoom(const StringTable &table)
     qFatal("no row has room");
 }
 
-void runWindow(int argc, char **argv, const QString &directory)
+// The figures of the run with a reference are reported under names of their own.
+std::string named(const char *name, bool withReference)
+{
+    return withReference ? std::string("reference-") + name : std::string(name);
+}
+
+void runWindow(int argc, char **argv, const QString &directory, bool withReference)
 {
     BenchWindows::chooseOffscreenPlatform();
     Application application(argc, argv);
@@ -91,30 +103,46 @@ void runWindow(int argc, char **argv, const QString &directory)
     application.setPrompts(&prompts);
     SilentTone tone;
     setTone(&tone);
-    BenchWindows windows;
+    const QByteArray settings = withReference ? QByteArrayLiteral("[Editor]\nReference_language=")
+                                                    + GeneratedPack::ReferenceFileName.toString().toUtf8() + '\n'
+                                              : QByteArray();
+    BenchWindows windows(settings);
     TForm1 &form = *windows.form;
     StringGrid &grid = *form.tntstrngrd1;
     StringTable &table = grid.table();
+    const auto report = [withReference](const char *name, double value) {
+        ReportFigure(named(name, withReference).c_str(), value);
+    };
 
     const qint64 memoryBefore = ResidentMemory::now().current;
-    ReportFigure("choose", millisecondsOf([&] {
-                     form.btn1Click();
-                     QCoreApplication::processEvents();
-                 }));
+    report("choose", millisecondsOf([&] {
+               form.btn1Click();
+               QCoreApplication::processEvents();
+           }));
     check(table.rowCount() == Strings + 1, "lay out the pack");
     form.cbb1->setCurrentText(GeneratedPack::LanguageFileName.toString());
     form.cbb1Change();
-    ReportFigure("open", millisecondsOf([&] {
-                     form.btn2Click();
-                     QCoreApplication::processEvents();
-                 }));
-    ReportFigure("memory-per-row", double(ResidentMemory::now().current - memoryBefore) / Strings);
+    report("open", millisecondsOf([&] {
+               form.btn2Click();
+               QCoreApplication::processEvents();
+           }));
+    check(form.translationAids().hasReference() == withReference, "show the reference as asked");
+    report("memory-per-row", double(ResidentMemory::now().current - memoryBefore) / Strings);
 
-    ReportFigure("jump", millisecondsOf([&] {
-                     grid.setCurrentIndex(grid.model()->index(Strings, StringTable::TextColumn));
-                     grid.scrollTo(grid.currentIndex());
-                     grid.viewport()->repaint();
-                 }));
+    report("jump", millisecondsOf([&] {
+               grid.setCurrentIndex(grid.model()->index(Strings, StringTable::TextColumn));
+               grid.scrollTo(grid.currentIndex());
+               grid.viewport()->repaint();
+           }));
+    grid.setCurrentIndex(grid.model()->index(Strings / 2, StringTable::TextColumn));
+    grid.setFocus();
+    report("page", millisecondsOf([&] {
+                       for (int page = 0; page < Pages; ++page) {
+                           QKeyEvent down(QEvent::KeyPress, Qt::Key_PageDown, Qt::NoModifier);
+                           QCoreApplication::sendEvent(&grid, &down);
+                           grid.viewport()->repaint();
+                       }
+                   }) / Pages);
 
     const int typedRow = lastRowWithRoom(table);
     const QString before = table.cell(StringTable::TextColumn, typedRow);
@@ -125,12 +153,14 @@ void runWindow(int argc, char **argv, const QString &directory)
     // The editor opens with its text selected: End keeps it, and the key is added.
     QKeyEvent end(QEvent::KeyPress, Qt::Key_End, Qt::NoModifier);
     QCoreApplication::sendEvent(editor, &end);
-    ReportFigure("type", millisecondsOf([&] {
-                     QKeyEvent press(QEvent::KeyPress, Qt::Key_X, Qt::NoModifier, QStringLiteral("x"));
-                     QCoreApplication::sendEvent(editor, &press);
-                     grid.viewport()->repaint();
-                 }));
+    report("type", millisecondsOf([&] {
+               QKeyEvent press(QEvent::KeyPress, Qt::Key_X, Qt::NoModifier, QStringLiteral("x"));
+               QCoreApplication::sendEvent(editor, &press);
+               grid.viewport()->repaint();
+           }));
     check(table.cell(StringTable::TextColumn, typedRow) == before + u'x' && Modified, "take the typed key");
+    if (withReference)
+        return;
 
     int searchedRow = Strings / 2;
     while (table.cell(StringTable::TextColumn, searchedRow).size() < 8)
@@ -158,6 +188,13 @@ void runCodec(const QString &directory)
     const QString path = directory + u'/' + GeneratedPack::LanguageFileName.toString();
     ReportFigure("decode", millisecondsOf([&] { ReadLanguageFile(table, Strings, path); }));
     ReportFigure("encode", millisecondsOf([&] { EncodeLanguageFile(table, Strings); }));
+    LanguageTexts reference;
+    ReportFigure("read-reference", millisecondsOf([&] {
+                     reference = ReadLanguageTexts(table, Strings,
+                                                   directory + u'/' + GeneratedPack::ReferenceFileName.toString());
+                 }));
+    RowFindings findings;
+    ReportFigure("check-rows", millisecondsOf([&] { findings.checkAll(table, reference); }));
 }
 
 void runAll(int argc, char **argv)
@@ -167,7 +204,9 @@ void runAll(int argc, char **argv)
     {
         std::printf("Generating %d strings...\n", Strings);
         std::fflush(stdout);
-        GeneratedPack::make(Strings).writePack(directory.path());
+        const GeneratedPack pack = GeneratedPack::make(Strings);
+        pack.writePack(directory.path());
+        WriteBenchFile(directory.filePath(GeneratedPack::ReferenceFileName.toString()), pack.referenceFile());
     }
     QDir(directory.path()).mkdir(QStringLiteral("SAVED_LANGUAGES"));
 
@@ -175,6 +214,7 @@ void runAll(int argc, char **argv)
     for (int run = 0; run < Runs; ++run) {
         best.add(RunFresh({QString::fromLatin1(WindowOption), directory.path()}));
         best.add(RunFresh({QString::fromLatin1(CodecOption), directory.path()}));
+        best.add(RunFresh({QString::fromLatin1(ReferenceOption), directory.path()}));
     }
     const double decode = best["decode"];
     const double encode = best["encode"];
@@ -189,8 +229,19 @@ void runAll(int argc, char **argv)
     std::printf("  save from the grid             %8.1f ms = %.2f x encode (at most 1.1)\n", best["save"],
                 best["save"] / encode);
     std::printf("  jump to the last row and paint %8.1f ms (under 50)\n", best["jump"]);
+    std::printf("  page down and paint            %8.1f ms\n", best["page"]);
     std::printf("  type a key near the end        %8.1f ms\n", best["type"]);
     std::printf("  search for a row's text        %8.1f ms\n", best["search"]);
+    std::printf("With the reference language shown beside the texts:\n");
+    std::printf("  codec read of the reference    %8.1f ms = %.2f x decode\n", best["read-reference"],
+                best["read-reference"] / decode);
+    std::printf("  check of every row against it  %8.1f ms = %.2f x decode\n", best["check-rows"],
+                best["check-rows"] / decode);
+    std::printf("  OPEN with its reference        %8.1f ms = %.2f x decode (at most 2.2)\n", best["reference-open"],
+                best["reference-open"] / decode);
+    std::printf("  jump to the last row and paint %8.1f ms (%.1f without)\n", best["reference-jump"], best["jump"]);
+    std::printf("  page down and paint            %8.1f ms (%.1f without)\n", best["reference-page"], best["page"]);
+    std::printf("  type a key near the end        %8.1f ms (%.1f without)\n", best["reference-type"], best["type"]);
     std::printf("choose directory = %.0f ms\n", best["choose"]);
     std::printf("memory per row = %.0f bytes\n", best["memory-per-row"]);
 }
@@ -199,9 +250,9 @@ void runAll(int argc, char **argv)
 
 int main(int argc, char **argv)
 {
-    if (argc == 3 && std::strcmp(argv[1], WindowOption) == 0) {
+    if (argc == 3 && (std::strcmp(argv[1], WindowOption) == 0 || std::strcmp(argv[1], ReferenceOption) == 0)) {
         const QString directory = QString::fromLocal8Bit(argv[2]);
-        runWindow(argc, argv, directory);
+        runWindow(argc, argv, directory, std::strcmp(argv[1], ReferenceOption) == 0);
         return 0;
     }
     if (argc == 3 && std::strcmp(argv[1], CodecOption) == 0) {

@@ -18,17 +18,37 @@ bool isLineBreak(QChar c)
     return c == u'\n' || c == u'\r';
 }
 
-// CR is the editor's line break and LF the file's; CR LF counts once.
-qsizetype lineBreakCount(QStringView text)
+// What one pass over a text tells the checks. Most units are letters, which cost
+// one comparison each.
+struct TextScan
 {
-    qsizetype count = 0;
-    const qsizetype n = text.size();
-    for (qsizetype i = 0; i < n; ++i) {
-        if (text[i] == u'\n' || (text[i] == u'\r' && (i + 1 == n || text[i + 1] != u'\n')))
-            ++count;
+    qsizetype lineBreaks = 0; // CR is the editor's line break and LF the file's; CR LF counts once
+    bool hasPercent = false;
+    bool hasLoneSurrogate = false;
+
+    explicit TextScan(QStringView text)
+    {
+        const char16_t *units = text.utf16();
+        const qsizetype n = text.size();
+        for (qsizetype i = 0; i < n; ++i) {
+            const char16_t u = units[i];
+            if (u > u'%' && !QChar::isSurrogate(u))
+                continue;
+            if (u == u'\n') {
+                ++lineBreaks;
+            } else if (u == u'\r') {
+                lineBreaks += i + 1 == n || units[i + 1] != u'\n';
+            } else if (u == u'%') {
+                hasPercent = true;
+            } else if (QChar::isSurrogate(u)) {
+                if (QChar::isHighSurrogate(u) && i + 1 < n && QChar::isLowSurrogate(units[i + 1]))
+                    ++i;
+                else
+                    hasLoneSurrogate = true;
+            }
+        }
     }
-    return count;
-}
+};
 
 bool isEdgeSpace(QChar c)
 {
@@ -72,38 +92,19 @@ bool hasLetter(QStringView text)
     return std::any_of(text.begin(), text.end(), [](QChar c) { return c.isLetter(); });
 }
 
-} // namespace
-
-qint64 CheckReport::count(Severity severity) const
-{
-    return std::count_if(findings.begin(), findings.end(),
-                         [severity](const Finding &finding) { return SeverityOf(finding.kind) == severity; });
-}
-
-FindingKinds RowCheck::kinds(const SlotRoom &slot, QStringView text, std::optional<QStringView> reference)
-{
-    FindingKinds found;
-    if (slot.isOver())
-        found.add(FindingKind::OverSlot);
-    if (FirstLoneSurrogate(text))
-        found.add(FindingKind::LoneSurrogate);
-    if (reference)
-        compare(text, *reference, found);
-    if (slot.isFull())
-        found.add(FindingKind::SlotFull);
-    return found;
-}
-
-void RowCheck::compare(QStringView text, QStringView reference, FindingKinds &found)
+// The kinds of finding that come from comparing a text with its reference.
+void compare(Placeholders &placeholders, QStringView text, const TextScan &scanned, QStringView reference,
+             FindingKinds &found)
 {
     if (text.isEmpty()) {
         if (!reference.isEmpty())
             found.add(FindingKind::EmptyText);
         return;
     }
-    if (!m_placeholders.agree(text, reference))
+    const TextScan referenceScanned(reference);
+    if ((scanned.hasPercent || referenceScanned.hasPercent) && !placeholders.agree(text, reference))
         found.add(FindingKind::PlaceholdersDiffer);
-    if (lineBreakCount(text) != lineBreakCount(reference))
+    if (scanned.lineBreaks != referenceScanned.lineBreaks)
         found.add(FindingKind::LineBreakCount);
     if (!sameLeadingEdge(text, reference) || !sameTrailingEdge(text, reference))
         found.add(FindingKind::EdgeWhitespace);
@@ -111,23 +112,7 @@ void RowCheck::compare(QStringView text, QStringView reference, FindingKinds &fo
         found.add(FindingKind::SameAsReference);
 }
 
-std::vector<Finding> RowCheck::findings(qint32 item, const SlotRoom &slot, QStringView text,
-                                        std::optional<QStringView> reference)
-{
-    std::vector<Finding> told;
-    const FindingKinds found = kinds(slot, text, reference);
-    if (found.isEmpty())
-        return told;
-    // The kinds that compare with the reference are only ever found with one.
-    const QStringView referenceText = reference.value_or(QStringView());
-    for (const FindingKind kind : AllFindingKinds) {
-        if (found.has(kind))
-            told.push_back({item, kind, message(kind, slot, text, referenceText)});
-    }
-    return told;
-}
-
-QString RowCheck::message(FindingKind kind, const SlotRoom &slot, QStringView text, QStringView reference) const
+QString messageOf(FindingKind kind, const SlotRoom &slot, QStringView text, QStringView reference)
 {
     switch (kind) {
     case FindingKind::OverSlot:
@@ -138,7 +123,8 @@ QString RowCheck::message(FindingKind kind, const SlotRoom &slot, QStringView te
         return u"placeholders \"%1\" differ from the reference's \"%2\""_s.arg(Placeholders::list(text),
                                                                                Placeholders::list(reference));
     case FindingKind::LineBreakCount:
-        return u"%1 line breaks where the reference has %2"_s.arg(lineBreakCount(text)).arg(lineBreakCount(reference));
+        return u"%1 line breaks where the reference has %2"_s.arg(TextScan(text).lineBreaks)
+            .arg(TextScan(reference).lineBreaks);
     case FindingKind::EdgeWhitespace: {
         const bool leading = !sameLeadingEdge(text, reference);
         const bool trailing = !sameTrailingEdge(text, reference);
@@ -155,6 +141,45 @@ QString RowCheck::message(FindingKind kind, const SlotRoom &slot, QStringView te
         break;
     }
     return u"fills its slot of %1 to the last unit"_s.arg(slot.slotLength);
+}
+
+} // namespace
+
+qint64 CheckReport::count(Severity severity) const
+{
+    return std::count_if(findings.begin(), findings.end(),
+                         [severity](const Finding &finding) { return SeverityOf(finding.kind) == severity; });
+}
+
+FindingKinds RowCheck::kinds(const SlotRoom &slot, QStringView text, std::optional<QStringView> reference)
+{
+    FindingKinds found;
+    const TextScan scanned(text);
+    if (slot.isOver())
+        found.add(FindingKind::OverSlot);
+    if (scanned.hasLoneSurrogate)
+        found.add(FindingKind::LoneSurrogate);
+    if (reference)
+        compare(m_placeholders, text, scanned, *reference, found);
+    if (slot.isFull())
+        found.add(FindingKind::SlotFull);
+    return found;
+}
+
+std::vector<Finding> RowCheck::findings(qint32 item, const SlotRoom &slot, QStringView text,
+                                        std::optional<QStringView> reference)
+{
+    std::vector<Finding> told;
+    const FindingKinds found = kinds(slot, text, reference);
+    if (found.isEmpty())
+        return told;
+    // The kinds that compare with the reference are only ever found with one.
+    const QStringView referenceText = reference.value_or(QStringView());
+    for (const FindingKind kind : AllFindingKinds) {
+        if (found.has(kind))
+            told.push_back({item, kind, messageOf(kind, slot, text, referenceText)});
+    }
+    return told;
 }
 
 CheckReport CheckLanguage(const StringTable &language, qint32 itemCount, const StringTable *reference)

@@ -50,8 +50,5 @@ public:
                                   std::optional<QStringView> reference);
 
 private:
-    void compare(QStringView text, QStringView reference, FindingKinds &found);
-    QString message(FindingKind kind, const SlotRoom &slot, QStringView text, QStringView reference) const;
-
     Placeholders m_placeholders;
 };

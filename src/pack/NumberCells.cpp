@@ -1,6 +1,7 @@
 #include "NumberCells.h"
 
 #include "HugePages.h"
+#include "StrictInt.h"
 
 #include <algorithm>
 #include <limits>
@@ -99,6 +100,14 @@ QString NumberCells::text(int row) const
     if (value == Empty || value == Other)
         return cell(row);
     return QString::number(value);
+}
+
+std::optional<qint32> NumberCells::number(int row) const
+{
+    const qint32 value = m_values[static_cast<size_t>(row)];
+    if (value == Empty || value == Other)
+        return tryStrToInt(cell(row));
+    return value;
 }
 
 void NumberCells::setCell(int row, const QString &text)

@@ -4,6 +4,7 @@
 #include <QtGlobal>
 
 #include <limits>
+#include <optional>
 #include <unordered_map>
 #include <vector>
 
@@ -28,6 +29,9 @@ public:
     const QString &cell(int row) const;
     // The same text as a value of its own, which the column does not keep.
     QString text(int row) const;
+    // The text by the strict integer conversion, as tryStrToInt gives it; a cell kept
+    // as a number needs no text for it.
+    std::optional<qint32> number(int row) const;
     void setCell(int row, const QString &text);
 
 private:

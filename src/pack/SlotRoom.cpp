@@ -1,7 +1,6 @@
 #include "SlotRoom.h"
 
 #include "RuntimeErrors.h"
-#include "StrictInt.h"
 
 #include <QChar>
 
@@ -19,7 +18,7 @@ SlotRoom SlotRoomOf(qint32 slotLength, QStringView text)
 
 std::optional<qint32> TrySlotLengthOfRow(const StringTable &table, int row)
 {
-    return tryStrToInt(table.cell(StringTable::SlotLengthColumn, row));
+    return table.cellNumber(StringTable::SlotLengthColumn, row);
 }
 
 SlotRoom SlotRoomOfRow(const StringTable &table, int row)

@@ -2,8 +2,14 @@
 
 #include "HugePages.h"
 #include "RuntimeErrors.h"
+#include "StrictInt.h"
 
 #include <algorithm>
+
+std::optional<qint32> StringTable::cellNumber(int column, int row) const
+{
+    return tryStrToInt(cell(column, row));
+}
 
 MemoryStringTable::MemoryStringTable(int rowCount)
 {
@@ -36,6 +42,20 @@ const QString &MemoryStringTable::cell(int column, int row) const
         return m_slotLengths.cell(row);
     default:
         return m_texts[static_cast<size_t>(row)];
+    }
+}
+
+std::optional<qint32> MemoryStringTable::cellNumber(int column, int row) const
+{
+    if (!contains(column, row))
+        return StringTable::cellNumber(column, row);
+    switch (column) {
+    case ItemNumberColumn:
+        return m_itemNumbers.number(row);
+    case SlotLengthColumn:
+        return m_slotLengths.number(row);
+    default:
+        return StringTable::cellNumber(column, row);
     }
 }
 

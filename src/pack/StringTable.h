@@ -5,6 +5,7 @@
 #include <QString>
 
 #include <array>
+#include <optional>
 #include <vector>
 
 // The string table: row 0 is the header, rows 1..ItemCount hold the item number
@@ -28,6 +29,9 @@ public:
     // Empty text for a cell outside the table. The reference is valid until the
     // table next changes.
     virtual const QString &cell(int column, int row) const = 0;
+    // The cell's text by the strict integer conversion (StrictInt.h); nothing when it
+    // holds no integer. A table that keeps a column as numbers answers without a text.
+    virtual std::optional<qint32> cellNumber(int column, int row) const;
     virtual void setCell(int column, int row, const QString &text) = 0;
     // Gives the table `rowCount` rows whose cells are the given columns; a column
     // shorter than `rowCount` is padded with empty cells.
@@ -52,6 +56,7 @@ public:
 
     int rowCount() const override { return m_rowCount; }
     const QString &cell(int column, int row) const override;
+    std::optional<qint32> cellNumber(int column, int row) const override;
     void setCell(int column, int row, const QString &text) override;
     void replaceAll(int rowCount, std::array<Column, ColumnCount> columns) override;
     void layOut(const std::array<QString, ColumnCount> &headers, const std::vector<qint32> &slotLengths) override;

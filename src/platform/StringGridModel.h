@@ -21,6 +21,7 @@ public:
 
     int rowCount() const override { return m_cells.rowCount(); }
     const QString &cell(int column, int row) const override;
+    std::optional<qint32> cellNumber(int column, int row) const override { return m_cells.cellNumber(column, row); }
     void setCell(int column, int row, const QString &text) override;
     void replaceAll(int rowCount, std::array<Column, ColumnCount> columns) override;
     void layOut(const std::array<QString, ColumnCount> &headers, const std::vector<qint32> &slotLengths) override;

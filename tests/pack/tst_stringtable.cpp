@@ -2,6 +2,7 @@
 // must still see exactly the text that was put in it.
 
 #include "RuntimeErrors.h"
+#include "StrictInt.h"
 #include "StringTable.h"
 
 #include <QTest>
@@ -43,6 +44,7 @@ void TestStringTable::numberColumnsGiveBackEveryText_data()
     QTest::newRow("trailing blank") << u"5 "_s;
     QTest::newRow("lone minus") << u"-"_s;
     QTest::newRow("hexadecimal") << u"$FF"_s;
+    QTest::newRow("hexadecimal with 0x") << u"0x1F"_s;
     QTest::newRow("Arabic-Indic digits") << u"\u0661\u0662"_s;
     QTest::newRow("header text") << u" ITEM #"_s;
     QTest::newRow("empty") << QString();
@@ -58,7 +60,13 @@ void TestStringTable::numberColumnsGiveBackEveryText()
         QCOMPARE(table.cell(column, 1), text);
         QCOMPARE(table.cellText(column, 1), text);
         QCOMPARE(table.cell(column, 2), QString());
+        // A number kept as a number reads as its text would by the strict conversion.
+        QCOMPARE(table.cellNumber(column, 1), tryStrToInt(text));
+        QCOMPARE(table.cellNumber(column, 2), std::optional<qint32>());
     }
+    MemoryStringTable texts(2);
+    texts.setCell(StringTable::TextColumn, 1, text);
+    QCOMPARE(texts.cellNumber(StringTable::TextColumn, 1), tryStrToInt(text));
 }
 
 void TestStringTable::layOutGivesNumbersLengthsAndEmptyTexts()
