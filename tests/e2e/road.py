@@ -4,10 +4,12 @@
 Starts Xvfb and the built korvex in a temporary directory, chooses a copy of the
 sample pack in the real folder dialog, picks and opens the Russian language, types
 into the grid (also past a slot, which must be refused), inserts line breaks, searches
-and steps to a hit, saves twice (answering the overwrite question), edits once more and
-closes, answering the unsaved-changes question. Then it reads the saved file with a
-reader of its own and compares every text. A screenshot of the main window with the
-language open is kept beside the test as road.png.
+and steps to a hit, saves twice (answering the overwrite question), chooses English as
+the reference language in the grid's context menu, steps to a problem with F8, mends
+it and saves again, edits once more and closes, answering the unsaved-changes
+question. Then it reads the saved file with a reader of its own and compares every
+text. Screenshots of the main window are kept beside the test: road.png with the
+language open, reference.png with the reference shown beside it.
 
 Usage: road.py KORVEX_EXECUTABLE SAMPLE_PACK_DIRECTORY ARTEFACT_DIRECTORY
 """
@@ -29,7 +31,9 @@ TIMEOUT = 20.0
 
 # Positions in the main window's client area, from its layout.
 GRID = (17, 145)  # top left of the grid's cells, inside its frame
-TEXT_COLUMN_X = GRID[0] + 65 + 65 + 60
+# In the text's own half of the text column, which a reference would share.
+TEXT_COLUMN_X = GRID[0] + 65 + 65 + 599 // 2 + 60
+ITEM_COLUMN_X = GRID[0] + 30
 BUTTONS = {
     "btn1": (8 + 464 + 76, 8 + 16 + 10),    # select directory
     "cbb1": (8 + 112 + 150, 8 + 48 + 10),   # language box, its text
@@ -174,11 +178,18 @@ class Road:
             time.sleep(0.1)
         raise AssertionError("application title %r, not %r" % (shown, title))
 
-    def click(self, point):
+    def click(self, point, button=1):
         origin = self.window.translate_coords(self.x.screen().root, 0, 0)
         x, y = point[0] - origin.x, point[1] - origin.y
-        self.xdotool("mousemove", "--sync", str(x), str(y), "click", "1")
+        self.xdotool("mousemove", "--sync", str(x), str(y), "click", str(button))
         time.sleep(0.2)
+
+    def setting(self, key):
+        with open(os.path.join(self.program, "SETTINGS.ini"), encoding="utf-8") as f:
+            for line in f:
+                if line.startswith(key + "="):
+                    return line.strip()[len(key) + 1:]
+        return None
 
     def type(self, text):
         self.xdotool("type", "--delay", "40", text)
@@ -267,6 +278,29 @@ class Road:
         self.key("y")
         self.wait_for_title("***SAVED***")
         assert read_pack(self.pack, saved) == expected, "second save"
+
+        # English beside the texts, from the grid's context menu: Reference language,
+        # then past "None" and el.gz to en.gz (the open ru.gz is not offered).
+        self.click((ITEM_COLUMN_X, row_centre(2)), button=3)
+        time.sleep(0.5)
+        self.key("r")
+        time.sleep(0.3)
+        self.key("Down", "Down", "Return")
+        time.sleep(0.5)
+        assert self.setting("Reference_language") == "en.gz", "reference not chosen"
+        # Row 13 ("Нет") is current; F8 steps to the next row with a finding, row 14,
+        # whose line break the English "Back" lacks. Mend it there and save.
+        self.edit_row(13)
+        self.key("F8")
+        time.sleep(0.3)
+        self.screenshot("reference.png")
+        self.key("End", "BackSpace")
+        expected[13] = "Назад"
+        self.click(BUTTONS["btn3"])
+        self.wait_for_window("Overwrite?")
+        self.key("y")
+        self.wait_for_title("***SAVED***")
+        assert read_pack(self.pack, saved) == expected, "save after the problem was mended"
 
         self.edit_row(5, "#")
         expected[4] += "#"
