@@ -159,8 +159,22 @@ void runWindow(int argc, char **argv, const QString &directory, bool withReferen
                grid.viewport()->repaint();
            }));
     check(table.cell(StringTable::TextColumn, typedRow) == before + u'x' && Modified, "take the typed key");
-    if (withReference)
+    if (withReference) {
+        // One row in ten is its reference's text: the others are hidden.
+        report("filter", millisecondsOf([&] {
+                   form.RowFilterSelect(RowFilter::SameAsReference);
+                   grid.viewport()->repaint();
+               }));
+        check(form.translationAids().filter() == RowFilter::SameAsReference, "filter the rows");
+        report("filtered-page", millisecondsOf([&] {
+                                    for (int page = 0; page < Pages; ++page) {
+                                        QKeyEvent down(QEvent::KeyPress, Qt::Key_PageDown, Qt::NoModifier);
+                                        QCoreApplication::sendEvent(&grid, &down);
+                                        grid.viewport()->repaint();
+                                    }
+                                }) / Pages);
         return;
+    }
 
     int searchedRow = Strings / 2;
     while (table.cell(StringTable::TextColumn, searchedRow).size() < 8)
@@ -242,6 +256,8 @@ void runAll(int argc, char **argv)
     std::printf("  jump to the last row and paint %8.1f ms (%.1f without)\n", best["reference-jump"], best["jump"]);
     std::printf("  page down and paint            %8.1f ms (%.1f without)\n", best["reference-page"], best["page"]);
     std::printf("  type a key near the end        %8.1f ms (%.1f without)\n", best["reference-type"], best["type"]);
+    std::printf("  show only the rows the same as their reference %8.1f ms\n", best["reference-filter"]);
+    std::printf("  page down and paint among them %8.1f ms\n", best["reference-filtered-page"]);
     std::printf("choose directory = %.0f ms\n", best["choose"]);
     std::printf("memory per row = %.0f bytes\n", best["memory-per-row"]);
 }

@@ -119,6 +119,18 @@ bool TranslationAids::isEdited(int row) const
     return m_edited.isEdited(row, m_table.cell(StringTable::TextColumn, row));
 }
 
+std::optional<int> TranslationAids::rowWithFindingFrom(int row, int step) const
+{
+    const std::optional<int> first = m_findings.rowFrom(row, step);
+    std::optional<int> candidate = first;
+    while (candidate && m_grid.isRowHidden(*candidate)) {
+        candidate = m_findings.rowFrom(*candidate, step);
+        if (candidate == first)
+            return std::nullopt;
+    }
+    return candidate;
+}
+
 QString TranslationAids::sideText(int row) const
 {
     if (row == 0)
@@ -130,12 +142,11 @@ std::optional<CellNote> TranslationAids::textNote(int row) const
 {
     if (!m_showRoomLeft)
         return std::nullopt;
-    const std::optional<qint32> length = TrySlotLengthOfRow(m_table, row);
-    if (!length)
+    const std::optional<SlotRoom> slot = TrySlotRoomOfRow(m_table, row);
+    if (!slot)
         return std::nullopt;
-    const SlotRoom slot = SlotRoomOf(*length, m_table.cell(StringTable::TextColumn, row));
     // Below zero for a text longer than its slot.
-    const qsizetype left = slot.room - slot.used;
+    const qsizetype left = slot->room - slot->used;
     const QColor color = left <= 0 ? Red : left <= FewUnitsLeft ? Amber : MutedColor(m_grid.palette());
     return CellNote{QString::number(left), color};
 }
@@ -167,13 +178,12 @@ QString TranslationAids::roomToolTip(int row) const
 {
     if (!m_showRoomLeft)
         return {};
-    const std::optional<qint32> length = TrySlotLengthOfRow(m_table, row);
-    if (!length)
+    const std::optional<SlotRoom> slot = TrySlotRoomOfRow(m_table, row);
+    if (!slot)
         return {};
-    const SlotRoom slot = SlotRoomOf(*length, m_table.cell(StringTable::TextColumn, row));
-    if (slot.isOver())
-        return u"%1 of %2 units used, %3 too many"_s.arg(slot.used).arg(slot.room).arg(slot.used - slot.room);
-    return u"%1 of %2 units used, %3 left"_s.arg(slot.used).arg(slot.room).arg(slot.left);
+    if (slot->isOver())
+        return u"%1 of %2 units used, %3 too many"_s.arg(slot->used).arg(slot->room).arg(slot->used - slot->room);
+    return u"%1 of %2 units used, %3 left"_s.arg(slot->used).arg(slot->room).arg(slot->left);
 }
 
 QString TranslationAids::itemToolTip(int row) const
@@ -203,15 +213,12 @@ void TranslationAids::textsChanged(const QModelIndex &topLeft, const QModelIndex
 
 void TranslationAids::tableReplaced()
 {
-    // A new layout: nothing of the old one applies, and the grid shows every row again.
+    // A new layout: nothing of the old one applies, and the grid shows every row of
+    // a new table by itself.
     m_openedName.clear();
     m_edited.clear();
     m_filter = RowFilter::AllRows;
-    m_hasReference = false;
-    m_referenceName.clear();
-    m_reference = {};
-    m_findings.clear();
-    showAnnotations();
+    clearReference();
 }
 
 void TranslationAids::showAnnotations()

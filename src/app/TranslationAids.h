@@ -54,8 +54,9 @@ public:
 
     bool isEdited(int row) const;
     std::optional<QString> openedText(int row) const { return m_edited.openedText(row); }
-    // The row with a finding that `step` rows from `row` leads to, around the end.
-    std::optional<int> rowWithFindingFrom(int row, int step) const { return m_findings.rowFrom(row, step); }
+    // The row shown with a finding that `step` rows from `row` leads to, around the
+    // end; the rows a filter hides are passed over.
+    std::optional<int> rowWithFindingFrom(int row, int step) const;
 
     bool splitsTextColumn() const override { return m_hasReference; }
     QString sideText(int row) const override;

@@ -88,7 +88,7 @@ public slots:
     // translation aids' commands.
     void tntstrngrd1ContextPopup(QMenu &Menu);
     // Shows the language file `Name` of the pack as the reference, and remembers it;
-    // an empty name shows none.
+    // an empty name, or a file that cannot be read, shows none.
     void ReferenceLanguageSelect(const QString &Name);
     // Shows only the rows that `Filter` keeps; refused with the tone when it keeps none.
     void RowFilterSelect(RowFilter Filter);
@@ -127,9 +127,9 @@ private:
     // not the language just opened; a reference that cannot be read is told and none
     // is shown.
     void TakeUpReference();
-    // Reads the pack's language file `name` as the reference; false, with the reason
-    // told, when it cannot be read.
-    bool ShowReference(const QString &name);
+    // Reads the pack's language file `name` as the reference; when it cannot be read
+    // the reason is told and none is shown.
+    void ShowReference(const QString &name);
     // The pack's language files that can be the reference: all but the one open.
     QStringList ReferenceCandidates() const;
     // Makes `row` the current row, in view; a hidden row shows every row first.

@@ -114,13 +114,14 @@ QStringList TForm1::ReferenceCandidates() const
 
 void TForm1::ReferenceLanguageSelect(const QString &Name)
 {
-    if (Name.isEmpty()) {
+    if (Name.isEmpty())
         m_aids->clearReference();
-    } else if (!ShowReference(Name)) {
-        return;
-    }
-    m_editorSettings.referenceLanguage = Name;
-    StoreEditorSetting([&Name] { WriteReferenceLanguage(Name); });
+    else
+        ShowReference(Name);
+    // What is remembered is what is shown: a reference that cannot be read is none.
+    const QString shown = m_aids->hasReference() ? m_aids->referenceName() : QString();
+    m_editorSettings.referenceLanguage = shown;
+    StoreEditorSetting([&shown] { WriteReferenceLanguage(shown); });
 }
 
 void TForm1::TakeUpReference()
@@ -137,7 +138,7 @@ void TForm1::TakeUpReference()
     }
 }
 
-bool TForm1::ShowReference(const QString &name)
+void TForm1::ShowReference(const QString &name)
 {
     const BusyCursor busy;
     try {
@@ -145,9 +146,7 @@ bool TForm1::ShowReference(const QString &name)
     } catch (const std::exception &error) {
         m_aids->clearReference();
         ShowMessageDialog(u"The reference language \"%1\" cannot be shown: %2"_s.arg(name, ExceptionMessage(error)));
-        return false;
     }
-    return true;
 }
 
 void TForm1::RowFilterSelect(RowFilter Filter)

@@ -42,7 +42,7 @@ FindingKinds RowFindings::kinds(int row) const
 
 std::vector<Finding> RowFindings::findings(const StringTable &language, const LanguageTexts &reference, int row) const
 {
-    const std::optional<SlotRoom> slot = slotOf(language, row);
+    const std::optional<SlotRoom> slot = TrySlotRoomOfRow(language, row);
     if (!slot || row > reference.itemCount())
         return {};
     return m_check.findings(row, *slot, language.cell(StringTable::TextColumn, row), reference.text(row));
@@ -64,16 +64,8 @@ std::optional<int> RowFindings::rowFrom(int row, int step) const
 
 FindingKinds RowFindings::check(const StringTable &language, const LanguageTexts &reference, int row) const
 {
-    const std::optional<SlotRoom> slot = slotOf(language, row);
+    const std::optional<SlotRoom> slot = TrySlotRoomOfRow(language, row);
     if (!slot)
         return {};
     return m_check.kinds(*slot, language.cell(StringTable::TextColumn, row), reference.text(row));
-}
-
-std::optional<SlotRoom> RowFindings::slotOf(const StringTable &language, int row) const
-{
-    const std::optional<qint32> length = TrySlotLengthOfRow(language, row);
-    if (!length)
-        return std::nullopt;
-    return SlotRoomOf(*length, language.cell(StringTable::TextColumn, row));
 }

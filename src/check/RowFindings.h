@@ -31,7 +31,6 @@ public:
 
 private:
     FindingKinds check(const StringTable &language, const LanguageTexts &reference, int row) const;
-    std::optional<SlotRoom> slotOf(const StringTable &language, int row) const;
 
     std::vector<quint8> m_kinds; // by row; row 0 is the header's
     int m_rowsFound = 0;

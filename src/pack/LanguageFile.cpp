@@ -65,21 +65,31 @@ bool allZero(const char *bytes, qsizetype size)
     return true;
 }
 
-// Zero units are dropped wherever they stand in a slot.
-QString decodeSlot(const char *slot, qint32 length)
+// Usually the text fills the front of a slot and zeros pad the rest: then the slot's
+// units, read as they lie, are the text. This gives the text's length in that case;
+// nothing when a zero stands inside the text or the slot's memory is not aligned for
+// UTF-16 units.
+std::optional<qsizetype> frontTextLength(const char *slot, qint32 length)
 {
-    // Usually the text fills the front of the slot and zeros pad the rest: that case
-    // is found and copied with the library's fast string routines.
     if constexpr (QSysInfo::ByteOrder == QSysInfo::LittleEndian) {
         if (reinterpret_cast<quintptr>(slot) % alignof(char16_t) == 0) {
             const QStringView units(reinterpret_cast<const char16_t *>(slot), length);
             const qsizetype firstZero = units.indexOf(QChar(0));
             if (firstZero < 0)
-                return units.toString();
+                return length;
             if (allZero(slot + 2 * firstZero, 2 * (length - firstZero)))
-                return units.first(firstZero).toString();
+                return firstZero;
         }
     }
+    return std::nullopt;
+}
+
+// Zero units are dropped wherever they stand in a slot.
+QString decodeSlot(const char *slot, qint32 length)
+{
+    // The usual case is copied with the library's fast string routines.
+    if (const std::optional<qsizetype> front = frontTextLength(slot, length))
+        return QStringView(reinterpret_cast<const char16_t *>(slot), *front).toString();
     QString text(length, Qt::Uninitialized);
     char16_t *out = reinterpret_cast<char16_t *>(text.data());
     qsizetype kept = 0;
@@ -92,21 +102,12 @@ QString decodeSlot(const char *slot, qint32 length)
     return text;
 }
 
-// The text of a slot that stays where `slot` holds it when it can: a text followed by
-// zero units only, in memory that is aligned for UTF-16. The caller keeps the slot's
-// memory alive and unchanged for as long as the text.
+// The text of a slot that stays where `slot` holds it when it can. The caller keeps
+// the slot's memory alive and unchanged for as long as the text.
 QString viewOfSlot(const char *slot, qint32 length)
 {
-    if constexpr (QSysInfo::ByteOrder == QSysInfo::LittleEndian) {
-        if (reinterpret_cast<quintptr>(slot) % alignof(char16_t) == 0) {
-            const auto *units = reinterpret_cast<const char16_t *>(slot);
-            qsizetype firstZero = QStringView(units, length).indexOf(QChar(0));
-            if (firstZero < 0)
-                firstZero = length;
-            if (allZero(slot + 2 * firstZero, 2 * (length - firstZero)))
-                return QString::fromRawData(reinterpret_cast<const QChar *>(units), firstZero);
-        }
-    }
+    if (const std::optional<qsizetype> front = frontTextLength(slot, length))
+        return QString::fromRawData(reinterpret_cast<const QChar *>(slot), *front);
     return decodeSlot(slot, length);
 }
 

@@ -21,6 +21,14 @@ std::optional<qint32> TrySlotLengthOfRow(const StringTable &table, int row)
     return table.cellNumber(StringTable::SlotLengthColumn, row);
 }
 
+std::optional<SlotRoom> TrySlotRoomOfRow(const StringTable &table, int row)
+{
+    const std::optional<qint32> length = TrySlotLengthOfRow(table, row);
+    if (!length)
+        return std::nullopt;
+    return SlotRoomOf(*length, table.cell(StringTable::TextColumn, row));
+}
+
 SlotRoom SlotRoomOfRow(const StringTable &table, int row)
 {
     const std::optional<qint32> length = TrySlotLengthOfRow(table, row);

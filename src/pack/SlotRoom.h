@@ -26,6 +26,9 @@ SlotRoom SlotRoomOf(qint32 slotLength, QStringView text);
 // holds no integer.
 std::optional<qint32> TrySlotLengthOfRow(const StringTable &table, int row);
 
+// The room of a row as SlotRoomOfRow gives it; nothing when column 1 holds no integer.
+std::optional<SlotRoom> TrySlotRoomOfRow(const StringTable &table, int row);
+
 // The room of a row: its slot length comes from column 1 by the strict conversion,
 // which raises "'<text>' is not a valid integer value", its text from column 2.
 SlotRoom SlotRoomOfRow(const StringTable &table, int row);

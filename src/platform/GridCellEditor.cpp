@@ -28,8 +28,21 @@ void GridCellEditor::setNote(const std::optional<CellNote> &note)
     if (same)
         return;
     m_note = note;
-    setTextMargins(0, 0, m_note ? NoteWidth(*m_note, font()) : 0, 0);
+    keepRoomForNote();
     update();
+}
+
+void GridCellEditor::keepRoomForNote()
+{
+    setTextMargins(0, 0, m_note ? NoteWidth(*m_note, font()) : 0, 0);
+}
+
+void GridCellEditor::changeEvent(QEvent *event)
+{
+    QLineEdit::changeEvent(event);
+    // The settings may give the grid, and with it the editor, another font.
+    if (event->type() == QEvent::FontChange)
+        keepRoomForNote();
 }
 
 void GridCellEditor::paintEvent(QPaintEvent *event)

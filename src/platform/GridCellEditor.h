@@ -38,10 +38,13 @@ protected:
     void contextMenuEvent(QContextMenuEvent *event) override;
     void dropEvent(QDropEvent *event) override;
     void paintEvent(QPaintEvent *event) override;
+    void changeEvent(QEvent *event) override;
 
 private:
     void paste(QClipboard::Mode mode);
     void insertChecked(QString text);
+    // The room the note takes from the text, in the editor's font.
+    void keepRoomForNote();
 
     std::optional<CellNote> m_note;
 };

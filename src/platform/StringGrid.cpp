@@ -116,10 +116,14 @@ void StringGrid::showRows(const std::function<bool(int row)> &shown)
     // minutes over a million rows: the header takes them all without a word, and the
     // view is laid out once afterwards.
     rows.setUpdatesEnabled(false);
+    m_hidesRows = false;
     {
         const QSignalBlocker quiet(rows);
-        for (int row = StringGridModel::FixedRowCount; row < m_model.rowCount(); ++row)
-            setRowHidden(row, !shown(row));
+        for (int row = StringGridModel::FixedRowCount; row < m_model.rowCount(); ++row) {
+            const bool hidden = !shown(row);
+            setRowHidden(row, hidden);
+            m_hidesRows = m_hidesRows || hidden;
+        }
     }
     rows.setUpdatesEnabled(true);
     updateGeometries();
@@ -129,6 +133,8 @@ void StringGrid::showRows(const std::function<bool(int row)> &shown)
         if (next != current)
             setCurrentIndex(m_model.index(next, StringTable::TextColumn));
     }
+    // The rows above it may have gone or come back.
+    scrollTo(currentIndex());
     viewport()->update();
 }
 
@@ -262,6 +268,9 @@ void StringGrid::beforeReset()
 // a reset; the current cell and its editor have to be put back.
 void StringGrid::afterReset()
 {
+    // The header keeps the rows it hid over a reset; a new table shows them all.
+    if (m_hidesRows)
+        showRows([](int) { return true; });
     const int rows = m_model.rowCount();
     if (rows <= StringGridModel::FixedRowCount)
         return;

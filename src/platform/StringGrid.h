@@ -50,7 +50,7 @@ public:
 
     // Shows the rows, from row 1 on, for which `shown` holds and hides the others;
     // the header row stays hidden. A current row that is hidden hands its place to
-    // the next row shown. Quick over a million rows.
+    // the next row shown. Quick over a million rows. A new table shows every row.
     void showRows(const std::function<bool(int row)> &shown);
 
 signals:
@@ -90,5 +90,6 @@ private:
     StringGridModel m_model;
     QColor m_fixedColor;
     const GridAnnotations *m_annotations = nullptr;
+    bool m_hidesRows = false;
     int m_rowBeforeReset = StringGridModel::FixedRowCount;
 };

@@ -45,6 +45,7 @@ const std::vector<PackRow> Rows = {
     {20, u"Line\nbreak"_s, u"Línea salto"_s},      // 6: line breaks (warning)
     {0, QString(), QString()},                     // 7: no room at all
     {30, u"Call ended"_s, u"Llamada terminada"_s}, // 8: nothing; 13 left
+    {-1, QString(), QString()},                    // 9: below zero; a line break goes over it
 };
 const int RowCount = int(Rows.size());
 
@@ -106,8 +107,7 @@ private slots:
     void roomLeftInEachCell_data();
     void roomLeftInEachCell();
     void roomLeftFollowsEveryKey();
-    void roomToolTips_data();
-    void roomToolTips();
+    void roomOverTheSlot();
     void roomLeftTurnedOffAndOnAgain();
     void referenceChosenInTheContextMenu();
     void contextMenuOfTheEditorHasTheAids();
@@ -119,10 +119,11 @@ private slots:
     void findingsFollowTheTexts();
     void stepsFromProblemToProblem_data();
     void stepsFromProblemToProblem();
-    void noProblemSoundsTheTone();
     void filters_data();
     void filters();
     void filterThatKeepsNoRowIsRefused();
+    void filtersEndWithTheTable_data();
+    void filtersEndWithTheTable();
     void tabSkipsHiddenRows();
     void searchHitInAHiddenRowShowsAllRows();
     void editedRowsAndRevert();
@@ -278,12 +279,14 @@ void TestTranslationAids::roomLeftInEachCell_data()
     QTest::addColumn<int>("row");
     QTest::addColumn<QString>("note");
     QTest::addColumn<Hue>("hue");
-    QTest::newRow("room left not muted") << 8 << u"13"_s << Hue::Muted;
-    QTest::newRow("4 left not muted") << 2 << u"4"_s << Hue::Muted;
-    QTest::newRow("3 left not amber") << 3 << u"3"_s << Hue::Amber;
-    QTest::newRow("2 left not amber") << 1 << u"2"_s << Hue::Amber;
-    QTest::newRow("full slot not red") << 5 << u"0"_s << Hue::Red;
-    QTest::newRow("slot of 0 not red") << 7 << u"0"_s << Hue::Red;
+    QTest::addColumn<QString>("tip");
+    QTest::newRow("room left not muted") << 8 << u"13"_s << Hue::Muted << u"17 of 30 units used, 13 left"_s;
+    QTest::newRow("4 left not muted") << 2 << u"4"_s << Hue::Muted << u"8 of 12 units used, 4 left"_s;
+    QTest::newRow("empty text not all left") << 4 << u"6"_s << Hue::Muted << u"0 of 6 units used, 6 left"_s;
+    QTest::newRow("3 left not amber") << 3 << u"3"_s << Hue::Amber << u"6 of 9 units used, 3 left"_s;
+    QTest::newRow("2 left not amber") << 1 << u"2"_s << Hue::Amber << u"8 of 10 units used, 2 left"_s;
+    QTest::newRow("full slot not red") << 5 << u"0"_s << Hue::Red << u"4 of 4 units used, 0 left"_s;
+    QTest::newRow("slot of 0 not red") << 7 << u"0"_s << Hue::Red << u"0 of 0 units used, 0 left"_s;
 }
 
 void TestTranslationAids::roomLeftInEachCell()
@@ -291,18 +294,23 @@ void TestTranslationAids::roomLeftInEachCell()
     QFETCH(int, row);
     QFETCH(QString, note);
     QFETCH(Hue, hue);
+    QFETCH(QString, tip);
     start();
     open();
-    makeCurrent(row == 4 ? 6 : 4); // the row looked at is drawn by the grid, not its editor
+    makeCurrent(row == 6 ? 9 : 6); // the row looked at is drawn by the grid, not its editor
     const std::optional<CellNote> shown = aids().textNote(row);
     QVERIFY(shown);
     QCOMPARE(shown->text, note);
     const QRect cell = cellRect(StringTable::TextColumn, row);
     const QImage image = viewport();
     QCOMPARE(inkHue(image, cell.adjusted(cell.width() - 14, 2, -1, -2)), hue);
-    // The text itself keeps its colour, and the cells keep their texts.
+    QCOMPARE(toolTipAt(StringTable::TextColumn, row), tip);
+    // The cells keep their texts.
     QCOMPARE(grid().table().cell(StringTable::TextColumn, row), Rows[size_t(row - 1)].text);
     QCOMPARE(grid().table().cell(StringTable::SlotLengthColumn, row), QString::number(Rows[size_t(row - 1)].slot));
+    // The current cell's editor says the same.
+    makeCurrent(row);
+    QCOMPARE(editor()->toolTip(), tip);
 }
 
 void TestTranslationAids::roomLeftFollowsEveryKey()
@@ -333,25 +341,17 @@ void TestTranslationAids::roomLeftFollowsEveryKey()
     QCOMPARE(line->toolTip(), u"29 of 30 units used, 1 left"_s);
 }
 
-void TestTranslationAids::roomToolTips_data()
+void TestTranslationAids::roomOverTheSlot()
 {
-    QTest::addColumn<int>("row");
-    QTest::addColumn<QString>("tip");
-    QTest::newRow("room in words") << 8 << u"17 of 30 units used, 13 left"_s;
-    QTest::newRow("full slot") << 5 << u"4 of 4 units used, 0 left"_s;
-    QTest::newRow("empty text") << 4 << u"0 of 6 units used, 6 left"_s;
-}
-
-void TestTranslationAids::roomToolTips()
-{
-    QFETCH(int, row);
-    QFETCH(QString, tip);
     start();
     open();
-    makeCurrent(row == 1 ? 2 : 1);
-    QCOMPARE(toolTipAt(StringTable::TextColumn, row), tip);
-    makeCurrent(row);
-    QCOMPARE(editor()->toolTip(), tip);
+    makeCurrent(9);
+    // The line-break button appends to a slot below zero, whose text is then too long.
+    QTest::mouseClick(form().btn4, Qt::LeftButton);
+    QCOMPARE(grid().table().cell(StringTable::TextColumn, 9), u"\r"_s);
+    QCOMPARE(aids().textNote(9)->text, u"-1"_s);
+    QCOMPARE(aids().textNote(9)->color, QColor(0xD0, 0x10, 0x10));
+    QCOMPARE(editor()->toolTip(), u"1 of 0 units used, 1 too many"_s);
 }
 
 void TestTranslationAids::roomLeftTurnedOffAndOnAgain()
@@ -417,12 +417,16 @@ void TestTranslationAids::referenceTakenUpAgain_data()
     QTest::addColumn<QString>("remembered");
     QTest::addColumn<QString>("opened");
     QTest::addColumn<QString>("shown");
-    QTest::newRow("remembered reference not taken up") << Reference << Language << Reference;
-    QTest::newRow("letter case of the setting kept it from the pack") << u"EN.GZ"_s << Language << Reference;
-    QTest::newRow("a file the pack lacks was shown") << u"fr.gz"_s << Language << QString();
-    QTest::newRow("the language was its own reference") << Reference << Reference << QString();
-    QTest::newRow("a path in the setting was read") << u"../pack/en.gz"_s << Language << QString();
-    QTest::newRow("no reference by default") << QString() << Language << QString();
+    QTest::addColumn<QString>("told");
+    QTest::newRow("remembered reference not taken up") << Reference << Language << Reference << QString();
+    QTest::newRow("letter case of the setting kept it from the pack")
+        << u"EN.GZ"_s << Language << Reference << QString();
+    QTest::newRow("a file the pack lacks was shown") << u"fr.gz"_s << Language << QString() << QString();
+    QTest::newRow("the language was its own reference") << Reference << Reference << QString() << QString();
+    QTest::newRow("a path in the setting was read") << u"../pack/en.gz"_s << Language << QString() << QString();
+    QTest::newRow("no reference by default") << QString() << Language << QString() << QString();
+    QTest::newRow("a damaged reference was not told")
+        << Damaged << Language << QString() << u"The reference language \"bad.gz\" cannot be shown: Error"_s;
 }
 
 void TestTranslationAids::referenceTakenUpAgain()
@@ -430,11 +434,15 @@ void TestTranslationAids::referenceTakenUpAgain()
     QFETCH(QString, remembered);
     QFETCH(QString, opened);
     QFETCH(QString, shown);
+    QFETCH(QString, told);
     start("[Editor]\r\nReference_language=" + remembered.toUtf8() + "\r\n");
     QVERIFY(!aids().hasReference()); // not before a language is opened
     open(opened);
     QCOMPARE(aids().hasReference() ? aids().referenceName() : QString(), shown);
-    QVERIFY(m_fixture->prompts.prompts.isEmpty());
+    QStringList prompts;
+    for (const RecordedPrompt &prompt : m_fixture->prompts.prompts)
+        prompts.append(prompt.text);
+    QCOMPARE(prompts, told.isEmpty() ? QStringList() : QStringList{told});
     // What was remembered stays remembered.
     QCOMPARE(storedSetting(u"Reference_language"_s), remembered);
 }
@@ -451,8 +459,8 @@ void TestTranslationAids::referenceThatCannotBeReadIsTold()
     QCOMPARE(told.buttons, PromptButtons::Ok);
     QVERIFY(!aids().hasReference());
     QVERIFY(!aids().splitsTextColumn());
-    // The choice that failed is not remembered.
-    QCOMPARE(storedSetting(u"Reference_language"_s), Reference);
+    // What is remembered is what is shown: none.
+    QCOMPARE(storedSetting(u"Reference_language"_s), QString());
 }
 
 void TestTranslationAids::findingsMarkTheItemNumbers_data()
@@ -491,32 +499,57 @@ void TestTranslationAids::findingsFollowTheTexts()
     start("[Editor]\r\nReference_language=en.gz\r\n");
     open();
     makeCurrent(3);
+    const QRect cell = cellRect(StringTable::ItemNumberColumn, 3);
+    const auto corner = [&] {
+        QCoreApplication::processEvents();
+        const QImage image = viewport();
+        return image.pixelColor(cell.right() - 3, cell.top() + 2)
+                       == image.pixelColor(cell.right() - 3, cell.bottom() - 3)
+                   ? QColor()
+                   : image.pixelColor(cell.right() - 3, cell.top() + 2);
+    };
+    QCOMPARE(corner(), QColor(0xD0, 0x10, 0x10));
     auto *line = qobject_cast<QLineEdit *>(editor());
     line->selectAll();
     QTest::keyClicks(line, u"Borra %d"_s);
-    QVERIFY(aids().itemMark(3) == QColor());
+    QCOMPARE(corner(), QColor());
     QCOMPARE(aids().rowWithFindingFrom(2, 1), 4);
     QTest::keyClick(line, Qt::Key_Backspace);
-    QCOMPARE(aids().itemMark(3), QColor(0xD0, 0x10, 0x10));
+    QCOMPARE(corner(), QColor(0xD0, 0x10, 0x10));
 }
 
 void TestTranslationAids::stepsFromProblemToProblem_data()
 {
+    QTest::addColumn<bool>("reference");
+    QTest::addColumn<QString>("filter");
     QTest::addColumn<int>("from");
     QTest::addColumn<bool>("backwards");
     QTest::addColumn<QList<int>>("rows");
-    QTest::newRow("F8 missed a row or did not wrap") << 1 << false << QList<int>{2, 3, 4, 5, 6, 2};
-    QTest::newRow("Shift+F8 missed a row or did not wrap") << 1 << true << QList<int>{6, 5, 4, 3, 2, 6};
-    QTest::newRow("F8 after the last problem did not wrap") << 7 << false << QList<int>{2};
+    QTest::addColumn<bool>("tone");
+    QTest::newRow("F8 missed a row or did not wrap")
+        << true << QString() << 1 << false << QList<int>{2, 3, 4, 5, 6, 2} << false;
+    QTest::newRow("Shift+F8 missed a row or did not wrap")
+        << true << QString() << 1 << true << QList<int>{6, 5, 4, 3, 2, 6} << false;
+    QTest::newRow("F8 after the last problem did not wrap")
+        << true << QString() << 7 << false << QList<int>{2} << false;
+    QTest::newRow("F8 left the rows a filter shows")
+        << true << u"Empty texts"_s << 4 << false << QList<int>{4, 4} << false;
+    QTest::newRow("no finding without a reference, yet no tone")
+        << false << QString() << 3 << false << QList<int>{3} << true;
 }
 
 void TestTranslationAids::stepsFromProblemToProblem()
 {
+    QFETCH(bool, reference);
+    QFETCH(QString, filter);
     QFETCH(int, from);
     QFETCH(bool, backwards);
     QFETCH(QList<int>, rows);
-    start("[Editor]\r\nReference_language=en.gz\r\n");
+    QFETCH(bool, tone);
+    start(reference ? "[Editor]\r\nReference_language=en.gz\r\n" : "");
     open();
+    if (!filter.isEmpty())
+        QVERIFY(pickFromMenu(from, {u"Show"_s, filter}));
     makeCurrent(from);
     QList<int> reached;
     for (qsizetype step = 0; step < rows.size(); ++step) {
@@ -524,18 +557,9 @@ void TestTranslationAids::stepsFromProblemToProblem()
         reached.append(grid().currentIndex().row());
     }
     QCOMPARE(reached, rows);
-    QVERIFY(m_tone.calls.isEmpty());
+    QCOMPARE(m_tone.calls, tone ? TheRefusalTone : QList<ToneCall>());
+    QCOMPARE(aids().filter() == RowFilter::AllRows, filter.isEmpty());
     QVERIFY(!Modified);
-}
-
-void TestTranslationAids::noProblemSoundsTheTone()
-{
-    start();
-    open();
-    makeCurrent(3);
-    QTest::keyClick(editor(), Qt::Key_F8); // no reference, so no findings shown
-    QCOMPARE(grid().currentIndex().row(), 3);
-    QCOMPARE(m_tone.calls, TheRefusalTone);
 }
 
 void TestTranslationAids::filters_data()
@@ -578,6 +602,38 @@ void TestTranslationAids::filterThatKeepsNoRowIsRefused()
     QCOMPARE(aids().filter(), RowFilter::AllRows);
 }
 
+void TestTranslationAids::filtersEndWithTheTable_data()
+{
+    QTest::addColumn<QString>("then");
+    QTest::newRow("a new directory kept the filter's hidden rows") << u"directory"_s;
+    QTest::newRow("another language kept the filter") << u"language"_s;
+    QTest::newRow("an index of two strings kept the hidden rows") << u"small index"_s;
+}
+
+void TestTranslationAids::filtersEndWithTheTable()
+{
+    QFETCH(QString, then);
+    start("[Editor]\r\nReference_language=en.gz\r\n");
+    open();
+    QVERIFY(pickFromMenu(1, {u"Show"_s, u"Same as reference"_s}));
+    QCOMPARE(shownRows(), QList<int>{2});
+    if (then == u"directory") {
+        open();
+    } else if (then == u"language") {
+        form().cbb1->setCurrentText(Reference);
+        form().btn2Click();
+    } else {
+        const QString small = m_packs.filePath(u"small"_s);
+        QDir().mkpath(small);
+        testfiles::writeFile(small + u"/HeaderInfo.bin"_s, indexForSlots({3, 4}));
+        m_fixture->prompts.folders = {small};
+        form().btn1Click();
+    }
+    QCoreApplication::processEvents();
+    QCOMPARE(shownRows().size(), RowCount);
+    QCOMPARE(aids().filter(), RowFilter::AllRows);
+}
+
 void TestTranslationAids::tabSkipsHiddenRows()
 {
     start("[Editor]\r\nReference_language=en.gz\r\n");
@@ -587,7 +643,7 @@ void TestTranslationAids::tabSkipsHiddenRows()
     QTest::keyClick(editor(), Qt::Key_Tab);
     QCOMPARE(grid().currentIndex().row(), 5);
     makeCurrent(6);
-    QTest::keyClick(editor(), Qt::Key_Tab); // past the hidden rows 7, 8 and 1
+    QTest::keyClick(editor(), Qt::Key_Tab); // past the hidden rows 7, 8, 9 and 1
     QCOMPARE(grid().currentIndex().row(), 2);
     QTest::keyClick(editor(), Qt::Key_Up); // around no hidden row at the top
     QCOMPARE(grid().currentIndex().row(), 2);
@@ -645,7 +701,7 @@ void TestTranslationAids::goToItem()
     QTest::keyClick(editor(), Qt::Key_G, Qt::ControlModifier);
     QCOMPARE(prompts.numberPrompts.size(), 1);
     const RecordedNumberPrompt &asked = prompts.numberPrompts.first();
-    QCOMPARE(asked.label, u"Item number, 1 to 8:"_s);
+    QCOMPARE(asked.label, u"Item number, 1 to 9:"_s);
     QCOMPARE(asked.minimum, 1);
     QCOMPARE(asked.maximum, RowCount);
     QCOMPARE(asked.value, 2);

@@ -149,9 +149,6 @@ void TestQtPrompts::browseForFolderCancelled()
     QVERIFY(!prompts.browseForFolder(nullptr, u"Select directory with languages..."_s).has_value());
 }
 
-KORVEX_TEST_MAIN(TestQtPrompts)
-#include "tst_qtprompts.moc"
-
 void TestQtPrompts::askNumber_data()
 {
     QTest::addColumn<QString>("typed");
@@ -185,3 +182,6 @@ void TestQtPrompts::askNumber()
     QCOMPARE(prompts.askNumber(nullptr, u"Go to item"_s, u"Item number, 1 to 300:"_s, 1, 300, 7), answer);
     QCOMPARE(label, u"Item number, 1 to 300:"_s);
 }
+
+KORVEX_TEST_MAIN(TestQtPrompts)
+#include "tst_qtprompts.moc"
