@@ -27,7 +27,7 @@
 namespace {
 
 constexpr qint32 Strings = 1'000'000;
-constexpr int FreshRounds = 3;
+constexpr int FreshRounds = 10;
 constexpr char FreshOption[] = "--fresh";
 
 const GeneratedPack &pack()

@@ -1,19 +1,40 @@
 #include "RowFindings.h"
 
 #include "SlotRoom.h"
+#include "TwoHalves.h"
 
 #include <algorithm>
+
+namespace {
+
+// Fewer rows are checked faster on one thread.
+constexpr int RowsForTwoThreads = 50'000;
+
+FindingKinds kindsOf(RowCheck &check, const StringTable &language, const LanguageTexts &reference, int row)
+{
+    const std::optional<SlotRoom> slot = TrySlotRoomOfRow(language, row);
+    if (!slot)
+        return {};
+    return check.kinds(*slot, language.cell(StringTable::TextColumn, row), reference.text(row));
+}
+
+} // namespace
 
 void RowFindings::checkAll(const StringTable &language, const LanguageTexts &reference)
 {
     const int rows = reference.itemCount();
     m_kinds.assign(static_cast<size_t>(rows) + 1, 0);
-    m_rowsFound = 0;
-    for (int row = 1; row <= rows; ++row) {
-        const FindingKinds found = check(language, reference, row);
-        m_kinds[static_cast<size_t>(row)] = found.bits();
-        m_rowsFound += !found.isEmpty();
-    }
+    // A million rows take a good part of opening a language with its reference: a
+    // second core checks half of them, with buffers of its own.
+    RunInTwoHalves(size_t(rows), rows >= RowsForTwoThreads, [&](size_t first, size_t end) {
+        RowCheck ownCheck;
+        RowCheck &check = first == 0 ? m_check : ownCheck;
+        for (size_t index = first; index < end; ++index) {
+            const int row = int(index) + 1;
+            m_kinds[index + 1] = kindsOf(check, language, reference, row).bits();
+        }
+    });
+    m_rowsFound = int(std::count_if(m_kinds.begin(), m_kinds.end(), [](quint8 kinds) { return kinds != 0; }));
 }
 
 void RowFindings::checkRow(const StringTable &language, const LanguageTexts &reference, int row)
@@ -21,7 +42,7 @@ void RowFindings::checkRow(const StringTable &language, const LanguageTexts &ref
     if (row < 1 || row >= int(m_kinds.size()))
         return;
     quint8 &kept = m_kinds[static_cast<size_t>(row)];
-    const FindingKinds found = check(language, reference, row);
+    const FindingKinds found = kindsOf(m_check, language, reference, row);
     m_rowsFound += int(!found.isEmpty()) - int(kept != 0);
     kept = found.bits();
 }
@@ -60,12 +81,4 @@ std::optional<int> RowFindings::rowFrom(int row, int step) const
             return candidate;
     }
     return std::nullopt;
-}
-
-FindingKinds RowFindings::check(const StringTable &language, const LanguageTexts &reference, int row) const
-{
-    const std::optional<SlotRoom> slot = TrySlotRoomOfRow(language, row);
-    if (!slot)
-        return {};
-    return m_check.kinds(*slot, language.cell(StringTable::TextColumn, row), reference.text(row));
 }

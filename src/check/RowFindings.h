@@ -30,8 +30,6 @@ public:
     int rowsFound() const { return m_rowsFound; }
 
 private:
-    FindingKinds check(const StringTable &language, const LanguageTexts &reference, int row) const;
-
     std::vector<quint8> m_kinds; // by row; row 0 is the header's
     int m_rowsFound = 0;
     // Its buffers, kept from row to row.

@@ -4,6 +4,7 @@
 #include "HugePages.h"
 #include "RuntimeErrors.h"
 #include "SlotRoom.h"
+#include "TwoHalves.h"
 #include "UtilityPasZlib.h"
 #include "WholeBufferZlib.h"
 
@@ -197,11 +198,26 @@ void forEachStreamedSlot(const SlotLengths &layout, const QByteArray &fileBytes,
         throw *layout.error;
 }
 
+// Below this much content one thread makes the texts faster than two.
+constexpr qint64 ContentForTwoThreads = 4 * 1024 * 1024;
+
+// Making a string per slot is mostly the allocator's work and the faults of the fresh
+// memory it hands out, which a second core halves.
 void decodeContent(StringTable &table, const SlotLengths &layout, const QByteArray &content)
 {
-    StringTable::Column texts = textColumn(layout.lengths.size());
-    forEachSlot(layout, content, [&texts](const char *slot, qint32 length) {
-        texts.push_back(slot ? decodeSlot(slot, length) : QString());
+    const std::vector<qint32> &lengths = layout.lengths;
+    StringTable::Column texts = textColumn(lengths.size());
+    texts.resize(lengths.size());
+    RunInTwoHalves(lengths.size(), content.size() >= ContentForTwoThreads, [&](size_t first, size_t end) {
+        const char *slot = content.constData() + HeaderSize;
+        for (size_t i = 0; i < first; ++i)
+            slot += 2 * qsizetype(std::max<qint32>(lengths[i], 0));
+        for (size_t i = first; i < end; ++i) {
+            if (lengths[i] <= 0)
+                continue;
+            texts[i] = decodeSlot(slot, lengths[i]);
+            slot += 2 * qsizetype(lengths[i]);
+        }
     });
     if (!texts.empty())
         table.replaceCells(StringTable::TextColumn, 1, std::move(texts));

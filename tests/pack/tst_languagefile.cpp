@@ -355,21 +355,22 @@ void TestLanguageFile::roundTripGeneratedTables()
 }
 
 // A sound file is inflated whole, one with more content than its slots piece by piece:
-// over megabytes of slots both give the same texts.
+// over megabytes of slots, whose texts two threads make, both give the same texts,
+// also for empty and negative slots and zero units inside a text in either half.
 void TestLanguageFile::soundAndOddFilesDecodeAlike()
 {
     QRandomGenerator random(15);
     QStringList lengths;
     QStringList expected;
     QByteArray slotBytes;
-    for (int k = 0; k < 40'000; ++k) {
-        const int length = int(random.bounded(1, 80));
+    for (int k = 0; k < 80'000; ++k) {
+        const int length = int(random.bounded(-2, 80));
         lengths << QString::number(length);
-        QString text;
-        for (int used = int(random.bounded(length + 1)); text.size() < used;)
-            text += QChar(char16_t(random.bounded(0x20, 0xD7FF)));
-        expected << text;
-        slotBytes += le16(text) + QByteArray(2 * (length - text.size()), '\0');
+        QString units;
+        for (int used = int(random.bounded(std::max(length, 0) + 1)); units.size() < used;)
+            units += random.bounded(40) == 0 ? QChar(0) : QChar(char16_t(random.bounded(0x20, 0xD7FF)));
+        expected << QString(units).remove(QChar(0));
+        slotBytes += le16(units) + QByteArray(2 * (std::max(length, 0) - units.size()), '\0');
     }
     for (const QByteArray &content : {languagePlain(slotBytes), languagePlain(slotBytes) + "more"}) {
         MemoryStringTable table = tableOf(lengths);

@@ -1,0 +1,30 @@
+#include "TwoHalves.h"
+
+#include <exception>
+#include <thread>
+
+void RunInTwoHalves(size_t count, bool worthIt, const std::function<void(size_t first, size_t end)> &work)
+{
+    if (!worthIt || count < 2 || std::thread::hardware_concurrency() < 2) {
+        work(0, count);
+        return;
+    }
+    const size_t half = count / 2;
+    std::exception_ptr secondFailed;
+    std::thread second([&] {
+        try {
+            work(half, count);
+        } catch (...) {
+            secondFailed = std::current_exception();
+        }
+    });
+    try {
+        work(0, half);
+    } catch (...) {
+        second.join();
+        throw;
+    }
+    second.join();
+    if (secondFailed)
+        std::rethrow_exception(secondFailed);
+}

@@ -1,0 +1,11 @@
+#pragma once
+
+#include <cstddef>
+#include <functional>
+
+// Runs `work(first, end)` over the items [0, count): when `worthIt` holds and the
+// machine has a second core, in two halves at once, the second on a thread of its own;
+// otherwise in one go. Returns once both halves are done. The halves must touch
+// nothing in common but what they only read. An exception of either half is rethrown
+// here, the first half's before the second's.
+void RunInTwoHalves(size_t count, bool worthIt, const std::function<void(size_t first, size_t end)> &work);
