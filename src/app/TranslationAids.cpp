@@ -16,6 +16,12 @@ constexpr QColor Amber(0xB8, 0x6E, 0x00);
 constexpr QColor Red(0xD0, 0x10, 0x10);
 constexpr QColor Blue(0x1E, 0x64, 0xC8);
 
+// The filters whose rows a reference's findings decide.
+bool filtersByFindings(RowFilter filter)
+{
+    return filter == RowFilter::RowsWithProblems || filter == RowFilter::SameAsReference;
+}
+
 QColor colorOf(Severity severity)
 {
     switch (severity) {
@@ -64,6 +70,9 @@ void TranslationAids::setReference(const QString &name, LanguageTexts texts)
     m_reference = std::move(texts);
     m_hasReference = true;
     m_findings.checkAll(m_table, m_reference);
+    // A filter by the findings of another reference shows the rows of this one.
+    if (filtersByFindings(m_filter) && !setFilter(m_filter))
+        setFilter(RowFilter::AllRows);
     showAnnotations();
 }
 
@@ -73,7 +82,7 @@ void TranslationAids::clearReference()
     m_referenceName.clear();
     m_reference = {};
     m_findings.clear();
-    if (m_filter == RowFilter::RowsWithProblems || m_filter == RowFilter::SameAsReference)
+    if (filtersByFindings(m_filter))
         setFilter(RowFilter::AllRows);
     showAnnotations();
 }

@@ -52,6 +52,7 @@ const int RowCount = int(Rows.size());
 const QString Language = u"es.gz"_s;
 const QString Reference = u"en.gz"_s;
 const QString Damaged = u"bad.gz"_s;
+const QString Copy = u"fr.gz"_s; // the texts of es.gz once more
 
 QByteArray languageFile(bool reference)
 {
@@ -122,6 +123,7 @@ private slots:
     void filters_data();
     void filters();
     void filterThatKeepsNoRowIsRefused();
+    void filterByFindingsFollowsTheReference();
     void filtersEndWithTheTable_data();
     void filtersEndWithTheTable();
     void tabSkipsHiddenRows();
@@ -168,6 +170,7 @@ void TestTranslationAids::init()
     testfiles::writeFile(m_pack + u'/' + Language, languageFile(false));
     testfiles::writeFile(m_pack + u'/' + Reference, languageFile(true));
     testfiles::writeFile(m_pack + u'/' + Damaged, "no zlib stream at all");
+    testfiles::writeFile(m_pack + u'/' + Copy, languageFile(false));
 }
 
 void TestTranslationAids::cleanup()
@@ -421,7 +424,7 @@ void TestTranslationAids::referenceTakenUpAgain_data()
     QTest::newRow("remembered reference not taken up") << Reference << Language << Reference << QString();
     QTest::newRow("letter case of the setting kept it from the pack")
         << u"EN.GZ"_s << Language << Reference << QString();
-    QTest::newRow("a file the pack lacks was shown") << u"fr.gz"_s << Language << QString() << QString();
+    QTest::newRow("a file the pack lacks was shown") << u"de.gz"_s << Language << QString() << QString();
     QTest::newRow("the language was its own reference") << Reference << Reference << QString() << QString();
     QTest::newRow("a path in the setting was read") << u"../pack/en.gz"_s << Language << QString() << QString();
     QTest::newRow("no reference by default") << QString() << Language << QString() << QString();
@@ -600,6 +603,17 @@ void TestTranslationAids::filterThatKeepsNoRowIsRefused()
     QCOMPARE(m_tone.calls, TheRefusalTone);
     QCOMPARE(shownRows().size(), RowCount);
     QCOMPARE(aids().filter(), RowFilter::AllRows);
+}
+
+void TestTranslationAids::filterByFindingsFollowsTheReference()
+{
+    start("[Editor]\r\nReference_language=en.gz\r\n");
+    open();
+    QVERIFY(pickFromMenu(1, {u"Show"_s, u"Same as reference"_s}));
+    QCOMPARE(shownRows(), QList<int>{2});
+    QVERIFY(pickFromMenu(2, {u"Reference language"_s, Copy}));
+    QCOMPARE(shownRows(), (QList<int>{1, 2, 3, 5, 6, 8}));
+    QCOMPARE(aids().filter(), RowFilter::SameAsReference);
 }
 
 void TestTranslationAids::filtersEndWithTheTable_data()
