@@ -1,6 +1,7 @@
 #pragma once
 
 #include "EditorSettings.h"
+#include "LanguageFile.h"
 #include "SettingsDialogHost.h"
 #include "TranslationAids.h"
 #include "ui_Form1.h"
@@ -14,6 +15,7 @@
 #include <exception>
 #include <functional>
 #include <memory>
+#include <optional>
 
 class QAction;
 class QMenu;
@@ -124,14 +126,15 @@ private:
     void DisableStepButton(QPushButton &button);
     void CreateAidActions();
     // The reference remembered in the settings, when the pack has that file and it is
-    // not the language just opened; a reference that cannot be read is told and none
-    // is shown.
-    void TakeUpReference();
+    // not the language `opened`.
+    std::optional<QString> RememberedReference(const QString &opened) const;
     // Reads the pack's language file `name` as the reference; when it cannot be read
     // the reason is told and none is shown.
     void ShowReference(const QString &name);
-    // The pack's language files that can be the reference: all but the one open.
-    QStringList ReferenceCandidates() const;
+    // Shows what reading the reference `name` gave, as ShowReference does.
+    void ShowReadReference(const QString &name, ReferenceRead read);
+    // The pack's language files that can be the reference: all but `opened`.
+    QStringList ReferenceCandidates(const QString &opened) const;
     // Makes `row` the current row, in view; a hidden row shows every row first.
     void MakeRowCurrent(int row);
     void StepToProblem(int step);

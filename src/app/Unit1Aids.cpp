@@ -76,7 +76,7 @@ void TForm1::tntstrngrd1ContextPopup(QMenu &Menu)
         connect(action, &QAction::triggered, this, [this, name] { ReferenceLanguageSelect(name); });
     };
     addReference(u"&None"_s, QString(), !m_aids->hasReference());
-    for (const QString &name : ReferenceCandidates())
+    for (const QString &name : ReferenceCandidates(m_aids->openedName()))
         addReference(name, name, m_aids->hasReference() && m_aids->referenceName() == name);
 
     QMenu *rows = Menu.addMenu(u"&Show"_s);
@@ -101,12 +101,12 @@ void TForm1::tntstrngrd1ContextPopup(QMenu &Menu)
     Menu.addAction(actShowRoomLeft);
 }
 
-QStringList TForm1::ReferenceCandidates() const
+QStringList TForm1::ReferenceCandidates(const QString &opened) const
 {
     QStringList names;
     for (int item = 0; item < cbb1->count(); ++item) {
         const QString name = cbb1->itemText(item);
-        if (!sameName(name, m_aids->openedName()))
+        if (!sameName(name, opened))
             names.append(name);
     }
     return names;
@@ -124,25 +124,37 @@ void TForm1::ReferenceLanguageSelect(const QString &Name)
     StoreEditorSetting([&shown] { WriteReferenceLanguage(shown); });
 }
 
-void TForm1::TakeUpReference()
+std::optional<QString> TForm1::RememberedReference(const QString &opened) const
 {
     const QString remembered = m_editorSettings.referenceLanguage;
     if (remembered.isEmpty())
-        return;
+        return std::nullopt;
     // Only a language file of this pack is read, whatever the settings file says.
-    for (const QString &name : ReferenceCandidates()) {
-        if (sameName(name, remembered)) {
-            ShowReference(name);
-            return;
-        }
+    for (const QString &name : ReferenceCandidates(opened)) {
+        if (sameName(name, remembered))
+            return name;
     }
+    return std::nullopt;
 }
 
 void TForm1::ShowReference(const QString &name)
 {
     const BusyCursor busy;
+    ReferenceRead read;
     try {
-        m_aids->setReference(name, ReadLanguageTexts(tntstrngrd1->table(), ItemCount, edt1->text() + u'/' + name));
+        read.texts = ReadLanguageTexts(tntstrngrd1->table(), ItemCount, edt1->text() + u'/' + name);
+    } catch (...) {
+        read.failure = std::current_exception();
+    }
+    ShowReadReference(name, std::move(read));
+}
+
+void TForm1::ShowReadReference(const QString &name, ReferenceRead read)
+{
+    try {
+        if (read.failure)
+            std::rethrow_exception(read.failure);
+        m_aids->setReference(name, std::move(read.texts));
     } catch (const std::exception &error) {
         m_aids->clearReference();
         ShowMessageDialog(u"The reference language \"%1\" cannot be shown: %2"_s.arg(name, ExceptionMessage(error)));

@@ -85,13 +85,21 @@ void TForm1::btn2Click()
     if (!AskToSaveChanges())
         return;
     const QString name = cbb1->currentText();
-    ReadLanguageFile(tntstrngrd1->table(), ItemCount, edt1->text() + u'/' + name);
+    // The reference remembered is read on a second core while the language is.
+    const std::optional<QString> reference = RememberedReference(name);
+    std::optional<ReferenceRead> referenceRead;
+    if (reference)
+        referenceRead = ReadLanguageFileWithReference(tntstrngrd1->table(), ItemCount, edt1->text() + u'/' + name,
+                                                      edt1->text() + u'/' + *reference);
+    else
+        ReadLanguageFile(tntstrngrd1->table(), ItemCount, edt1->text() + u'/' + name);
     Application::instance()->setTitle(name);
     OpenedFileName = name;
     // The table now equals a file on disk.
     Modified = false;
     m_aids->languageOpened(name);
-    TakeUpReference();
+    if (referenceRead)
+        ShowReadReference(*reference, std::move(*referenceRead));
 }
 
 void TForm1::btn3Click()

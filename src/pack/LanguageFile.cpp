@@ -4,6 +4,7 @@
 #include "HugePages.h"
 #include "RuntimeErrors.h"
 #include "SlotRoom.h"
+#include "StringBlock.h"
 #include "TwoHalves.h"
 #include "UtilityPasZlib.h"
 #include "WholeBufferZlib.h"
@@ -85,6 +86,29 @@ std::optional<qsizetype> frontTextLength(const char *slot, qint32 length)
     return std::nullopt;
 }
 
+// Writes the units of a slot at `out`, zero units dropped wherever they stand, and
+// returns how many it wrote.
+qsizetype copyNonZeroUnits(char16_t *out, const char *slot, qint32 length)
+{
+    qsizetype kept = 0;
+    for (qsizetype i = 0; i < length; ++i) {
+        const char16_t u = unitAt(slot, i);
+        out[kept] = u;
+        kept += u != 0;
+    }
+    return kept;
+}
+
+// Writes the text of a slot at `out` and returns its length, as decodeSlot reads it.
+qsizetype copySlotText(char16_t *out, const char *slot, qint32 length)
+{
+    if (const std::optional<qsizetype> front = frontTextLength(slot, length)) {
+        std::memcpy(out, slot, static_cast<size_t>(2 * *front));
+        return *front;
+    }
+    return copyNonZeroUnits(out, slot, length);
+}
+
 // Zero units are dropped wherever they stand in a slot.
 QString decodeSlot(const char *slot, qint32 length)
 {
@@ -92,14 +116,7 @@ QString decodeSlot(const char *slot, qint32 length)
     if (const std::optional<qsizetype> front = frontTextLength(slot, length))
         return QStringView(reinterpret_cast<const char16_t *>(slot), *front).toString();
     QString text(length, Qt::Uninitialized);
-    char16_t *out = reinterpret_cast<char16_t *>(text.data());
-    qsizetype kept = 0;
-    for (qsizetype i = 0; i < length; ++i) {
-        const char16_t u = unitAt(slot, i);
-        out[kept] = u;
-        kept += u != 0;
-    }
-    text.truncate(kept);
+    text.truncate(copyNonZeroUnits(reinterpret_cast<char16_t *>(text.data()), slot, length));
     return text;
 }
 
@@ -198,26 +215,20 @@ void forEachStreamedSlot(const SlotLengths &layout, const QByteArray &fileBytes,
         throw *layout.error;
 }
 
-// Below this much content one thread makes the texts faster than two.
-constexpr qint64 ContentForTwoThreads = 4 * 1024 * 1024;
-
-// Making a string per slot is mostly the allocator's work and the faults of the fresh
-// memory it hands out, which a second core halves.
+// The texts of a whole content share one block of strings: a text takes no more than
+// its slot and a zero, so the block's room is bounded by the content's.
 void decodeContent(StringTable &table, const SlotLengths &layout, const QByteArray &content)
 {
-    const std::vector<qint32> &lengths = layout.lengths;
-    StringTable::Column texts = textColumn(lengths.size());
-    texts.resize(lengths.size());
-    RunInTwoHalves(lengths.size(), content.size() >= ContentForTwoThreads, [&](size_t first, size_t end) {
-        const char *slot = content.constData() + HeaderSize;
-        for (size_t i = 0; i < first; ++i)
-            slot += 2 * qsizetype(std::max<qint32>(lengths[i], 0));
-        for (size_t i = first; i < end; ++i) {
-            if (lengths[i] <= 0)
-                continue;
-            texts[i] = decodeSlot(slot, lengths[i]);
-            slot += 2 * qsizetype(lengths[i]);
+    const qsizetype slotsWithRoom =
+        std::count_if(layout.lengths.begin(), layout.lengths.end(), [](qint32 length) { return length > 0; });
+    StringBlock block(qsizetype(layout.totalUnits) + slotsWithRoom);
+    StringTable::Column texts = textColumn(layout.lengths.size());
+    forEachSlot(layout, content, [&](const char *slot, qint32 length) {
+        if (!slot) {
+            texts.emplace_back();
+            return;
         }
+        texts.push_back(block.take(length, [&](char16_t *out) { return copySlotText(out, slot, length); }));
     });
     if (!texts.empty())
         table.replaceCells(StringTable::TextColumn, 1, std::move(texts));
@@ -256,9 +267,10 @@ qint64 largestSoundFileSize(const SlotLengths &layout)
 
 } // namespace
 
-LanguageTexts ReadLanguageTexts(const StringTable &table, qint32 itemCount, const QString &path)
+namespace {
+
+LanguageTexts readTextsWithLayout(const SlotLengths &layout, const QString &path)
 {
-    const SlotLengths layout = SlotLengths::parse(table, itemCount);
     QByteArray fileBytes = LoadWholeFile(path, largestSoundFileSize(layout));
     std::optional<QByteArray> content = inflateSoundContent(layout, fileBytes);
     if (!content) {
@@ -272,12 +284,18 @@ LanguageTexts ReadLanguageTexts(const StringTable &table, qint32 itemCount, cons
         content = std::move(streamed);
     }
     fileBytes = {};
-    std::vector<QString> texts;
-    texts.reserve(layout.lengths.size());
+    StringTable::Column texts = textColumn(layout.lengths.size());
     forEachSlot(layout, *content, [&texts](const char *slot, qint32 length) {
         texts.push_back(slot ? viewOfSlot(slot, length) : QString());
     });
     return LanguageTexts(std::move(*content), std::move(texts));
+}
+
+} // namespace
+
+LanguageTexts ReadLanguageTexts(const StringTable &table, qint32 itemCount, const QString &path)
+{
+    return readTextsWithLayout(SlotLengths::parse(table, itemCount), path);
 }
 
 void DecodeLanguageFile(StringTable &table, qint32 itemCount, const QByteArray &fileBytes)
@@ -289,6 +307,24 @@ void ReadLanguageFile(StringTable &table, qint32 itemCount, const QString &path)
 {
     const SlotLengths layout = SlotLengths::parse(table, itemCount);
     decodeWithLayout(table, layout, LoadWholeFile(path, largestSoundFileSize(layout)));
+}
+
+// The reference's thread reads nothing but the layout, parsed before it starts, and
+// its own file; only this thread touches the table.
+ReferenceRead ReadLanguageFileWithReference(StringTable &table, qint32 itemCount, const QString &path,
+                                            const QString &referencePath)
+{
+    const SlotLengths layout = SlotLengths::parse(table, itemCount);
+    ReferenceRead reference;
+    RunSideBySide([&] { decodeWithLayout(table, layout, LoadWholeFile(path, largestSoundFileSize(layout))); },
+                  [&] {
+                      try {
+                          reference.texts = readTextsWithLayout(layout, referencePath);
+                      } catch (...) {
+                          reference.failure = std::current_exception();
+                      }
+                  });
+    return reference;
 }
 
 namespace {

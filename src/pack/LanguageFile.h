@@ -7,6 +7,8 @@
 #include <QString>
 #include <QtGlobal>
 
+#include <exception>
+
 // A language file is one zlib stream over: the 12 bytes "PDKMLFS v1.0", 20 zero
 // bytes, then for each string k its slot of (column 1 of row k) UTF-16 code units,
 // little-endian, text first and zero units after it, then "ENDOFFILE" and a zero byte.
@@ -27,6 +29,20 @@ void ReadLanguageFile(StringTable &table, qint32 itemCount, const QString &path)
 // ReadLanguageFile into LanguageTexts of their own, which leaves the table as it is:
 // the same layout from column 1, the same texts, the same errors in the same order.
 LanguageTexts ReadLanguageTexts(const StringTable &table, qint32 itemCount, const QString &path);
+
+// What reading a reference beside a language gave: its texts, or why it could not be read.
+struct ReferenceRead
+{
+    LanguageTexts texts;
+    std::exception_ptr failure;
+};
+
+// ReadLanguageFile of `path` and ReadLanguageTexts of `referencePath`, both from the
+// layout the table has now, read at once on two cores when the machine has them.
+// Throws what ReadLanguageFile throws, once both are done; the reference's failure is
+// handed back instead.
+ReferenceRead ReadLanguageFileWithReference(StringTable &table, qint32 itemCount, const QString &path,
+                                            const QString &referencePath);
 
 // Encodes column 2 of rows 1..itemCount into the compressed bytes of a language
 // file. Texts longer than their slot are cut to it, never inside a surrogate pair;

@@ -28,3 +28,11 @@ void RunInTwoHalves(size_t count, bool worthIt, const std::function<void(size_t 
     if (secondFailed)
         std::rethrow_exception(secondFailed);
 }
+
+void RunSideBySide(const std::function<void()> &here, const std::function<void()> &beside)
+{
+    RunInTwoHalves(2, true, [&](size_t first, size_t end) {
+        for (size_t task = first; task < end; ++task)
+            (task == 0 ? here : beside)();
+    });
+}

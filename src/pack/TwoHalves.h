@@ -9,3 +9,8 @@
 // nothing in common but what they only read. An exception of either half is rethrown
 // here, the first half's before the second's.
 void RunInTwoHalves(size_t count, bool worthIt, const std::function<void(size_t first, size_t end)> &work);
+
+// Runs `here` on this thread and `beside` on a thread of its own at once, when the
+// machine has a second core; otherwise `here` and then `beside`. Returns once both are
+// done; an exception of `here` is rethrown then, `beside` has to keep its own.
+void RunSideBySide(const std::function<void()> &here, const std::function<void()> &beside);

@@ -12,6 +12,8 @@
 
 #include <sys/stat.h>
 
+#include <functional>
+
 using namespace fixtures;
 using namespace testfiles;
 using namespace Qt::Literals::StringLiterals;
@@ -46,6 +48,25 @@ QStringList numbers(std::initializer_list<int> values)
     return result;
 }
 
+// The message of what `read` throws; empty when it throws nothing.
+QString errorOf(const std::function<void()> &read)
+{
+    try {
+        read();
+    } catch (const RuntimeError &error) {
+        return error.message();
+    }
+    return {};
+}
+
+QStringList textsOf(const LanguageTexts &read)
+{
+    QStringList texts;
+    for (int row = 1; row <= read.itemCount(); ++row)
+        texts << read.text(row).toString();
+    return texts;
+}
+
 QStringList sentinelTexts(int count)
 {
     QStringList result;
@@ -72,6 +93,8 @@ private slots:
     void readTextsAsOpeningReadsThem();
     void readTextsFailsAsOpeningFails_data() { decodeFailsAndChangesNoRow_data(); }
     void readTextsFailsAsOpeningFails();
+    void readWithReferenceAsEachAlone_data();
+    void readWithReferenceAsEachAlone();
     void decodeStopsInflatingAtTheSlots();
     void encodeRefusesNonIntegerLength();
     void roundTripGeneratedTables();
@@ -262,6 +285,61 @@ void TestLanguageFile::readTextsFailsAsOpeningFails()
     }
 }
 
+void TestLanguageFile::readWithReferenceAsEachAlone_data()
+{
+    QTest::addColumn<QByteArray>("language");
+    QTest::addColumn<QByteArray>("reference");
+    QTest::addColumn<bool>("languageFails");
+    QTest::addColumn<bool>("referenceFails");
+    const QByteArray sound = zlibCompress(languagePlain(le16({u'a', u'b', 0, u'c'})));
+    const QByteArray other = zlibCompress(languagePlain(le16({u'x', 0, u'y', u'z'})));
+    const QByteArray damaged = sound.left(sound.size() / 2) + QByteArray(8, 'D') + sound.mid(sound.size() / 2 + 8);
+    QTest::newRow("both read") << sound << other << false << false;
+    QTest::newRow("a missing reference leaves the language open") << sound << QByteArray() << false << true;
+    QTest::newRow("a damaged reference leaves the language open") << sound << damaged << false << true;
+    QTest::newRow("a missing language is told though the reference reads") << QByteArray() << other << true << false;
+    QTest::newRow("the language's damage is told, not the reference's") << damaged << damaged << true << true;
+}
+
+// Read side by side, the language and its reference give what each gives read alone:
+// the same texts, or the same error, the language's thrown and the reference's handed back.
+void TestLanguageFile::readWithReferenceAsEachAlone()
+{
+    QFETCH(QByteArray, language);
+    QFETCH(QByteArray, reference);
+    QFETCH(bool, languageFails);
+    QFETCH(bool, referenceFails);
+    QTemporaryDir directory;
+    const QString languagePath = directory.filePath(u"en.gz"_s);
+    const QString referencePath = directory.filePath(u"de.gz"_s);
+    if (!language.isNull())
+        writeFile(languagePath, language);
+    if (!reference.isNull())
+        writeFile(referencePath, reference);
+    const QStringList lengths = numbers({3, 1});
+
+    MemoryStringTable alone = tableOf(lengths, sentinelTexts(2));
+    const QString languageError = errorOf([&] { ReadLanguageFile(alone, 2, languagePath); });
+    LanguageTexts referenceAlone;
+    const QString referenceError = errorOf([&] { referenceAlone = ReadLanguageTexts(alone, 2, referencePath); });
+    QCOMPARE(!languageError.isEmpty(), languageFails);
+    QCOMPARE(!referenceError.isEmpty(), referenceFails);
+
+    MemoryStringTable table = tableOf(lengths, sentinelTexts(2));
+    ReferenceRead read;
+    QCOMPARE(errorOf([&] { read = ReadLanguageFileWithReference(table, 2, languagePath, referencePath); }),
+             languageError);
+    QCOMPARE(texts(table), texts(alone));
+    if (!languageError.isEmpty())
+        return;
+    QCOMPARE(errorOf([&] {
+                 if (read.failure)
+                     std::rethrow_exception(read.failure);
+             }),
+             referenceError);
+    QCOMPARE(textsOf(read.texts), textsOf(referenceAlone));
+}
+
 void TestLanguageFile::decodeLeavesOtherCellsAlone()
 {
     // Rows beyond the item count, and columns 0 and 1, keep what they hold.
@@ -355,8 +433,8 @@ void TestLanguageFile::roundTripGeneratedTables()
 }
 
 // A sound file is inflated whole, one with more content than its slots piece by piece:
-// over megabytes of slots, whose texts two threads make, both give the same texts,
-// also for empty and negative slots and zero units inside a text in either half.
+// over megabytes of slots, both give the same texts, also for empty and negative slots
+// and zero units inside a text.
 void TestLanguageFile::soundAndOddFilesDecodeAlike()
 {
     QRandomGenerator random(15);
