@@ -24,6 +24,11 @@ public:
     StringBlock(const StringBlock &) = delete;
     StringBlock &operator=(const StringBlock &) = delete;
 
+    // The block's room, as bytes: what the strings are to be taken from may be written
+    // into its back first, as long as every string is written before what it is taken
+    // from is read.
+    char *bytes() { return reinterpret_cast<char *>(m_next); }
+
     // A string of at most `most` units: `fill(out)` writes them at `out` and returns
     // how many it wrote. Throws std::length_error when the block has no room for
     // `most` units and their zero.
@@ -35,6 +40,10 @@ public:
         Q_ASSERT(units >= 0 && units <= most);
         return made(units);
     }
+
+    // Gives the whole pages of the room that no string took back to the system; they
+    // read as zeros if a string grows into them.
+    void releaseRoomLeft();
 
 private:
     void reserveRoom(qsizetype most) const;

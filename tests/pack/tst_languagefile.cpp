@@ -184,6 +184,23 @@ void TestLanguageFile::decode_data()
     QTest::newRow("slot longer than one inflated piece")
         << numbers({1, 300'000}) << file(le16({u'x'}) + le16(QString(299'999, QChar(u'y'))) + QByteArray(2, '\0'))
         << QStringList{QStringLiteral("x"), QString(299'999, QChar(u'y'))};
+    {
+        // Texts that fill their slots leave no zero to end them: the texts of the
+        // slots before must not run into those still to be read.
+        QStringList lengths;
+        QStringList texts;
+        QByteArray slotBytes;
+        for (int k = 0; k < 40; ++k) {
+            const QString text = QString(k % 3 + 1, QChar(u'a' + k % 26));
+            lengths << QString::number(text.size());
+            texts << text;
+            slotBytes += le16(text);
+        }
+        lengths << QStringLiteral("4");
+        texts << QStringLiteral("zy");
+        slotBytes += le16({u'z', 0, u'y', 0});
+        QTest::newRow("forty full slots and a zero inside the last") << lengths << file(slotBytes) << texts;
+    }
     QTest::newRow("non-BMP character") << numbers({3}) << file(le16({0xD83D, 0xDE00, 0}))
                                        << QStringList{QString::fromUcs4(U"\U0001F600")};
 }
