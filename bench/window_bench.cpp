@@ -32,7 +32,10 @@ constexpr qint32 Strings = KORVEX_BENCH_STRINGS;
 #else
 constexpr qint32 Strings = 1'000'000;
 #endif
-constexpr int Runs = 3;
+// What fresh memory costs changes from one run to the next on a shared machine, by
+// more than the window adds to the codec: the best of six runs shows what the window
+// adds, and of three where each run takes minutes.
+constexpr int Runs = Strings > 1'000'000 ? 3 : 6;
 constexpr char WindowOption[] = "--window";
 constexpr char ReferenceOption[] = "--window-with-reference";
 constexpr char CodecOption[] = "--codec";
