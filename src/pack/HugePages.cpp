@@ -1,7 +1,6 @@
 #include "HugePages.h"
 
 #include <sys/mman.h>
-#include <unistd.h>
 
 namespace {
 
@@ -22,17 +21,6 @@ void AdviseHugePages(void *data, qsizetype size)
     Q_UNUSED(data);
     Q_UNUSED(size);
 #endif
-}
-
-void ReleasePages(void *data, qsizetype size)
-{
-    const auto pageSize = static_cast<quintptr>(::sysconf(_SC_PAGESIZE));
-    const auto start = reinterpret_cast<quintptr>(data);
-    const quintptr first = (start + pageSize - 1) & ~(pageSize - 1);
-    const quintptr end = (start + static_cast<quintptr>(size)) & ~(pageSize - 1);
-    // Only advice as well: where it is refused, the pages stay and nothing else changes.
-    if (end > first)
-        ::madvise(reinterpret_cast<void *>(first), end - first, MADV_DONTNEED);
 }
 
 QByteArray UninitializedLargeBytes(qsizetype size)

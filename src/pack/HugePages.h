@@ -14,7 +14,3 @@ void AdviseHugePages(void *data, qsizetype size);
 
 // `size` uninitialised bytes, advised as above.
 QByteArray UninitializedLargeBytes(qsizetype size);
-
-// Gives the whole pages inside `size` bytes at `data` back to the system: they read as
-// zeros when next touched, and take no memory until then.
-void ReleasePages(void *data, qsizetype size);

@@ -87,8 +87,7 @@ std::optional<qsizetype> frontTextLength(const char *slot, qint32 length)
 }
 
 // Writes the units of a slot at `out`, zero units dropped wherever they stand, and
-// returns how many it wrote. `out` may lie at the slot's start or before it: a unit is
-// read before anything is written where it stands.
+// returns how many it wrote.
 qsizetype copyNonZeroUnits(char16_t *out, const char *slot, qint32 length)
 {
     qsizetype kept = 0;
@@ -100,12 +99,11 @@ qsizetype copyNonZeroUnits(char16_t *out, const char *slot, qint32 length)
     return kept;
 }
 
-// Writes the text of a slot at `out` and returns its length, as decodeSlot reads it;
-// `out` may lie at the slot's start or before it, as for copyNonZeroUnits.
-qsizetype moveSlotText(char16_t *out, const char *slot, qint32 length)
+// Writes the text of a slot at `out` and returns its length, as decodeSlot reads it.
+qsizetype copySlotText(char16_t *out, const char *slot, qint32 length)
 {
     if (const std::optional<qsizetype> front = frontTextLength(slot, length)) {
-        std::memmove(out, slot, static_cast<size_t>(2 * *front));
+        std::memcpy(out, slot, static_cast<size_t>(2 * *front));
         return *front;
     }
     return copyNonZeroUnits(out, slot, length);
@@ -150,21 +148,15 @@ qint64 soundContentSize(const SlotLengths &layout)
 // a code of 2 bits repeats 258 bytes.
 constexpr qint64 LargestInflation = 1032;
 
-// Whether the file can hold a sound content of this layout, to be inflated in one call.
-bool mayBeSound(const SlotLengths &layout, const QByteArray &fileBytes)
-{
-    return !layout.error && soundContentSize(layout) <= LargestInflation * fileBytes.size();
-}
-
 // The content of a file whose layout is sound, inflated in one call into a buffer of
 // exactly the size that the layout gives it; nothing when that fails for any reason,
 // among them data beyond the trailer, a damaged stream, a short one, or no memory
 // for the buffer.
 std::optional<QByteArray> inflateSoundContent(const SlotLengths &layout, const QByteArray &fileBytes)
 {
-    if (!mayBeSound(layout, fileBytes))
-        return std::nullopt;
     const qint64 size = soundContentSize(layout);
+    if (layout.error || size > LargestInflation * fileBytes.size())
+        return std::nullopt;
     try {
         QByteArray content = UninitializedLargeBytes(size);
         if (InflateExactly(fileBytes, content.data(), size))
@@ -223,44 +215,34 @@ void forEachStreamedSlot(const SlotLengths &layout, const QByteArray &fileBytes,
         throw *layout.error;
 }
 
-// A sound file is inflated into the back of one block of strings, and its texts are
-// taken from there in place, front to back. A text and its zero take at most its slot
-// and one unit, and the content starts one unit per slot (besides its header) into the
-// block, so every text is written before the slots still to be read. Returns false,
-// with the table as it was, when the file has to go the streaming way: it is not sound,
-// or there is no memory for the block. `fileBytes` is let go once inflated.
-bool decodeSoundFile(StringTable &table, const SlotLengths &layout, QByteArray &fileBytes)
-{
-    if (!mayBeSound(layout, fileBytes))
-        return false;
-    const qint64 contentSize = soundContentSize(layout);
-    const qsizetype slotsWithRoom =
-        std::count_if(layout.lengths.begin(), layout.lengths.end(), [](qint32 length) { return length > 0; });
-    std::optional<StringBlock> block;
-    try {
-        block.emplace(slotsWithRoom + contentSize / 2);
-    } catch (const std::bad_alloc &) {
-        return false;
-    }
-    char *content = block->bytes() + 2 * slotsWithRoom;
-    if (!InflateExactly(fileBytes, content, contentSize))
-        return false;
-    fileBytes = {};
+// Blocks of strings of at most this many units. Qt grows a string at the offset its
+// data has in its allocation, so a text taken from a block and then lengthened asks for
+// room for as much of the block as lies before it: a block is kept small enough for
+// that to cost little, and large enough for huge pages to back most of it.
+constexpr qsizetype BlockUnits = 8 * 1024 * 1024;
 
+// The texts of a content share a few blocks of strings; a text takes no more than its
+// slot and a zero.
+void decodeContent(StringTable &table, const SlotLengths &layout, const QByteArray &content)
+{
+    qint64 unitsLeft =
+        layout.totalUnits
+        + std::count_if(layout.lengths.begin(), layout.lengths.end(), [](qint32 length) { return length > 0; });
+    std::optional<StringBlock> block;
     StringTable::Column texts = textColumn(layout.lengths.size());
-    const char *slot = content + HeaderSize;
-    for (const qint32 length : layout.lengths) {
-        if (length <= 0) {
+    forEachSlot(layout, content, [&](const char *slot, qint32 length) {
+        if (!slot) {
             texts.emplace_back();
-            continue;
+            return;
         }
-        texts.push_back(block->take(length, [&](char16_t *out) { return moveSlotText(out, slot, length); }));
-        slot += 2 * qsizetype(length);
-    }
-    block->releaseRoomLeft();
+        const qsizetype most = qsizetype(length) + 1;
+        if (!block || block->roomLeft() < most)
+            block.emplace(std::max(most, qsizetype(std::min<qint64>(unitsLeft, BlockUnits))));
+        unitsLeft -= most;
+        texts.push_back(block->take(length, [&](char16_t *out) { return copySlotText(out, slot, length); }));
+    });
     if (!texts.empty())
         table.replaceCells(StringTable::TextColumn, 1, std::move(texts));
-    return true;
 }
 
 void decodeStreaming(StringTable &table, const SlotLengths &layout, const QByteArray &fileBytes)
@@ -277,8 +259,12 @@ void decodeStreaming(StringTable &table, const SlotLengths &layout, const QByteA
 // is wrong with it. `fileBytes` is let go as soon as the content no longer needs it.
 void decodeWithLayout(StringTable &table, const SlotLengths &layout, QByteArray fileBytes)
 {
-    if (!decodeSoundFile(table, layout, fileBytes))
-        decodeStreaming(table, layout, fileBytes);
+    if (std::optional<QByteArray> content = inflateSoundContent(layout, fileBytes)) {
+        fileBytes = {};
+        decodeContent(table, layout, *content);
+        return;
+    }
+    decodeStreaming(table, layout, fileBytes);
 }
 
 // The most bytes a sound language file of this layout can take: its content stored

@@ -25,12 +25,6 @@ StringBlock::~StringBlock()
         QTypedArrayData<char16_t>::deallocate(m_header);
 }
 
-void StringBlock::releaseRoomLeft()
-{
-    if (m_header)
-        ReleasePages(m_next, (m_end - m_next) * qsizetype(sizeof(char16_t)));
-}
-
 void StringBlock::reserveRoom(qsizetype most) const
 {
     if (most < 0 || most >= m_end - m_next)

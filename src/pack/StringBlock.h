@@ -13,7 +13,10 @@
 // holds one to its data, so the block lives until the last of them is gone, whatever
 // becomes of this object. A string that changes gets data of its own first, since the
 // block is shared; the last one left may change in place. What outlives the table
-// thus keeps the whole block.
+// thus keeps the whole block. Qt grows a string at the offset its data has in its
+// allocation: a string from deep inside a block, once lengthened, has room for that
+// much of the block before it, so blocks are best kept to some megabytes, and a
+// lengthened string that is to be kept squeezed.
 class StringBlock
 {
 public:
@@ -24,10 +27,8 @@ public:
     StringBlock(const StringBlock &) = delete;
     StringBlock &operator=(const StringBlock &) = delete;
 
-    // The block's room, as bytes: what the strings are to be taken from may be written
-    // into its back first, as long as every string is written before what it is taken
-    // from is read.
-    char *bytes() { return reinterpret_cast<char *>(m_next); }
+    // Units the block has room for still, zeros included.
+    qsizetype roomLeft() const { return m_end - m_next; }
 
     // A string of at most `most` units: `fill(out)` writes them at `out` and returns
     // how many it wrote. Throws std::length_error when the block has no room for
@@ -40,10 +41,6 @@ public:
         Q_ASSERT(units >= 0 && units <= most);
         return made(units);
     }
-
-    // Gives the whole pages of the room that no string took back to the system; they
-    // read as zeros if a string grows into them.
-    void releaseRoomLeft();
 
 private:
     void reserveRoom(qsizetype most) const;

@@ -16,6 +16,23 @@ MemoryStringTable::MemoryStringTable(int rowCount)
     replaceAll(rowCount, {});
 }
 
+namespace {
+
+// Room a text may have beyond its units and still be kept as it is.
+constexpr qsizetype SpareUnits = 64;
+
+// A text kept in the table takes about the room it needs. One that was taken from a
+// block of strings and lengthened has room for much of the block before it (see
+// StringBlock), as would one the block itself still holds: it is kept as a copy.
+QString inRoomOfItsOwn(const QString &text)
+{
+    if (text.data_ptr().constAllocatedCapacity() <= text.size() + SpareUnits)
+        return text;
+    return QString(text.constData(), text.size());
+}
+
+} // namespace
+
 bool MemoryStringTable::contains(int column, int row) const
 {
     return column >= 0 && column < ColumnCount && row >= 0 && row < m_rowCount;
@@ -85,7 +102,7 @@ void MemoryStringTable::setCell(int column, int row, const QString &text)
         m_slotLengths.setCell(row, text);
         break;
     default:
-        m_texts[static_cast<size_t>(row)] = text;
+        m_texts[static_cast<size_t>(row)] = inRoomOfItsOwn(text);
         break;
     }
 }

@@ -99,6 +99,7 @@ private slots:
     void encodeRefusesNonIntegerLength();
     void roundTripGeneratedTables();
     void soundAndOddFilesDecodeAlike();
+    void textsLargerThanABlockOfStrings();
     void longTextIsCutOnSave();
     void loneSurrogatesInAFileStayByteExact();
     void onlyRegularFilesAreRead();
@@ -185,8 +186,8 @@ void TestLanguageFile::decode_data()
         << numbers({1, 300'000}) << file(le16({u'x'}) + le16(QString(299'999, QChar(u'y'))) + QByteArray(2, '\0'))
         << QStringList{QStringLiteral("x"), QString(299'999, QChar(u'y'))};
     {
-        // Texts that fill their slots leave no zero to end them: the texts of the
-        // slots before must not run into those still to be read.
+        // Texts that fill their slots leave no zero to end them; each must still end
+        // where its slot does.
         QStringList lengths;
         QStringList texts;
         QByteArray slotBytes;
@@ -472,6 +473,21 @@ void TestLanguageFile::soundAndOddFilesDecodeAlike()
         DecodeLanguageFile(table, qint32(lengths.size()), zlibCompress(content));
         QCOMPARE(texts(table), expected);
     }
+}
+
+// The texts share blocks of strings of some megabytes: a text longer than a block gets
+// one of its own, and the texts after it the next.
+void TestLanguageFile::textsLargerThanABlockOfStrings()
+{
+    const QString longText(9'000'000, QChar(u'y'));
+    const QStringList lengths = numbers({5, 9'000'000, 5, 3});
+    const QStringList expected{QStringLiteral("first"), longText, QStringLiteral("third"), QStringLiteral("end")};
+    QByteArray slotBytes;
+    for (const QString &text : expected)
+        slotBytes += le16(text);
+    MemoryStringTable table = tableOf(lengths);
+    DecodeLanguageFile(table, 4, zlibCompress(languagePlain(slotBytes)));
+    QCOMPARE(texts(table), expected);
 }
 
 void TestLanguageFile::longTextIsCutOnSave()

@@ -3,10 +3,12 @@
 
 #include "RuntimeErrors.h"
 #include "StrictInt.h"
+#include "StringBlock.h"
 #include "StringTable.h"
 
 #include <QTest>
 
+#include <algorithm>
 #include <limits>
 
 using namespace Qt::Literals::StringLiterals;
@@ -24,6 +26,8 @@ private slots:
     void replaceAllPadsAndCuts();
     void replaceCellsOfANumberColumn();
     void cellsOutsideTheTable();
+    void keptTextTakesTheRoomItNeeds_data();
+    void keptTextTakesTheRoomItNeeds();
 };
 
 void TestStringTable::numberColumnsGiveBackEveryText_data()
@@ -155,6 +159,41 @@ void TestStringTable::cellsOutsideTheTable()
         QCOMPARE(table.cellText(column, row), QString());
         QVERIFY_THROWS_EXCEPTION(GridError, table.setCell(column, row, u"1"_s));
     }
+}
+
+void TestStringTable::keptTextTakesTheRoomItNeeds_data()
+{
+    QTest::addColumn<int>("kind");
+    QTest::addColumn<bool>("sharesData");
+    QTest::newRow("a text lengthened from deep in a block of strings") << 0 << false;
+    QTest::newRow("a text the block itself holds") << 1 << false;
+    QTest::newRow("an ordinary text keeps its data") << 2 << true;
+}
+
+// Qt lengthens a text at the offset its data has, so a text of a block of strings
+// that is lengthened has room for all of the block before it; the table must not keep
+// that room for every text the user edits.
+void TestStringTable::keptTextTakesTheRoomItNeeds()
+{
+    QFETCH(int, kind);
+    QFETCH(bool, sharesData);
+    StringBlock block(1'000'000);
+    QString deep;
+    for (int k = 0; k < 1000; ++k) {
+        deep = block.take(500, [](char16_t *out) {
+            std::fill_n(out, 500, u'w');
+            return qsizetype(500);
+        });
+    }
+    const QString text = kind == 0 ? deep + u'\n' : kind == 1 ? deep : QString(5, QChar(u'p'));
+    if (kind == 0)
+        QVERIFY(text.data_ptr().constAllocatedCapacity() > 400'000);
+    MemoryStringTable table(2);
+    table.setCell(StringTable::TextColumn, 1, text);
+    const QString &kept = table.cell(StringTable::TextColumn, 1);
+    QCOMPARE(kept, text);
+    QVERIFY(kept.data_ptr().constAllocatedCapacity() <= kept.size() + 64);
+    QCOMPARE(kept.isSharedWith(text), sharesData);
 }
 
 QTEST_GUILESS_MAIN(TestStringTable)
