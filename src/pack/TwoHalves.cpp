@@ -1,6 +1,7 @@
 #include "TwoHalves.h"
 
 #include <exception>
+#include <system_error>
 #include <thread>
 
 void RunInTwoHalves(size_t count, bool worthIt, const std::function<void(size_t first, size_t end)> &work)
@@ -11,13 +12,20 @@ void RunInTwoHalves(size_t count, bool worthIt, const std::function<void(size_t 
     }
     const size_t half = count / 2;
     std::exception_ptr secondFailed;
-    std::thread second([&] {
-        try {
-            work(half, count);
-        } catch (...) {
-            secondFailed = std::current_exception();
-        }
-    });
+    std::thread second;
+    try {
+        second = std::thread([&] {
+            try {
+                work(half, count);
+            } catch (...) {
+                secondFailed = std::current_exception();
+            }
+        });
+    } catch (const std::system_error &) {
+        // No thread to be had: the work is done all the same, in one go.
+        work(0, count);
+        return;
+    }
     try {
         work(0, half);
     } catch (...) {
