@@ -5,17 +5,33 @@
 #include <new>
 #include <stdexcept>
 
+namespace {
+
+constexpr quintptr HugePageBytes = 2 * 1024 * 1024;
+// A block of at least this many units has its strings start at a huge page's
+// boundary, so that huge pages back all of it; the room before stays untouched and
+// takes no memory.
+constexpr qsizetype AlignedBlockUnits = 4 * HugePageBytes / sizeof(char16_t);
+
+} // namespace
+
 StringBlock::StringBlock(qsizetype units)
 {
     if (units <= 0)
         return;
-    const auto [header, data] = QTypedArrayData<char16_t>::allocate(units);
+    const qsizetype lead = units >= AlignedBlockUnits ? qsizetype(HugePageBytes / sizeof(char16_t)) : 0;
+    const auto [header, data] = QTypedArrayData<char16_t>::allocate(units + lead);
     if (!header)
         throw std::bad_alloc();
-    AdviseHugePages(data, units * qsizetype(sizeof(char16_t)));
+    AdviseHugePages(data, (units + lead) * qsizetype(sizeof(char16_t)));
     m_header = header;
     m_next = data;
-    m_end = data + units;
+    if (lead > 0) {
+        const auto start = reinterpret_cast<quintptr>(data);
+        const quintptr aligned = (start + HugePageBytes - 1) & ~(HugePageBytes - 1);
+        m_next = data + (aligned - start) / sizeof(char16_t);
+    }
+    m_end = data + units + lead;
 }
 
 StringBlock::~StringBlock()

@@ -20,8 +20,8 @@
 class StringBlock
 {
 public:
-    // Room for strings of `units` UTF-16 units in all, counting one terminating zero
-    // for each.
+    // Room for strings of at least `units` UTF-16 units in all, counting one
+    // terminating zero for each.
     explicit StringBlock(qsizetype units);
     ~StringBlock();
     StringBlock(const StringBlock &) = delete;

@@ -34,6 +34,7 @@ private slots:
     void fullBlockRefuses_data();
     void fullBlockRefuses();
     void fillerMayWriteFewerUnits();
+    void blockOfMegabytesKeepsAllItsRoom();
 };
 
 void TestStringBlock::stringsHoldWhatWasWritten_data()
@@ -174,6 +175,17 @@ void TestStringBlock::fillerMayWriteFewerUnits()
     const QString next = takeCopy(block, u"there");
     QCOMPARE(shorter, QStringLiteral("hi"));
     QCOMPARE(next, QStringLiteral("there"));
+}
+
+// A block of megabytes starts its strings at a huge page's boundary, past the start of
+// its allocation: the room asked for is there all the same.
+void TestStringBlock::blockOfMegabytesKeepsAllItsRoom()
+{
+    const qsizetype room = 8 * 1024 * 1024;
+    StringBlock block(room);
+    QVERIFY(block.roomLeft() >= room);
+    const QString whole(room - 1, u'm');
+    QCOMPARE(takeCopy(block, whole), whole);
 }
 
 QTEST_APPLESS_MAIN(TestStringBlock)
