@@ -33,9 +33,9 @@ constexpr qint32 Strings = KORVEX_BENCH_STRINGS;
 constexpr qint32 Strings = 1'000'000;
 #endif
 // What fresh memory costs changes from one run to the next on a shared machine, by
-// more than the window adds to the codec: the best of six runs shows what the window
-// adds, and of three where each run takes minutes.
-constexpr int Runs = Strings > 1'000'000 ? 3 : 6;
+// more than the window adds to the codec: the best of ten runs shows what the window
+// adds, as the codec benchmark's ten rounds do, and of three where each run takes minutes.
+constexpr int Runs = Strings > 1'000'000 ? 3 : 10;
 constexpr char WindowOption[] = "--window";
 constexpr char ReferenceOption[] = "--window-with-reference";
 constexpr char CodecOption[] = "--codec";
