@@ -16,7 +16,7 @@
 // thus keeps the whole block. Qt grows a string at the offset its data has in its
 // allocation: a string from deep inside a block, once lengthened, has room for that
 // much of the block before it, so blocks are best kept to some megabytes, and a
-// lengthened string that is to be kept squeezed.
+// lengthened string that is to be kept is best copied into room of its own.
 class StringBlock
 {
 public:
