@@ -302,6 +302,12 @@ LanguageTexts readTextsWithLayout(const SlotLengths &layout, const QString &path
     return LanguageTexts(std::move(*content), std::move(texts));
 }
 
+// The file at `path` read into the table as far as a sound file of this layout reaches.
+void readFileWithLayout(StringTable &table, const SlotLengths &layout, const QString &path)
+{
+    decodeWithLayout(table, layout, LoadWholeFile(path, largestSoundFileSize(layout)));
+}
+
 } // namespace
 
 LanguageTexts ReadLanguageTexts(const StringTable &table, qint32 itemCount, const QString &path)
@@ -316,8 +322,7 @@ void DecodeLanguageFile(StringTable &table, qint32 itemCount, const QByteArray &
 
 void ReadLanguageFile(StringTable &table, qint32 itemCount, const QString &path)
 {
-    const SlotLengths layout = SlotLengths::parse(table, itemCount);
-    decodeWithLayout(table, layout, LoadWholeFile(path, largestSoundFileSize(layout)));
+    readFileWithLayout(table, SlotLengths::parse(table, itemCount), path);
 }
 
 // The reference's thread reads nothing but the layout, parsed before it starts, and
@@ -327,7 +332,7 @@ ReferenceRead ReadLanguageFileWithReference(StringTable &table, qint32 itemCount
 {
     const SlotLengths layout = SlotLengths::parse(table, itemCount);
     ReferenceRead reference;
-    RunSideBySide([&] { decodeWithLayout(table, layout, LoadWholeFile(path, largestSoundFileSize(layout))); },
+    RunSideBySide([&] { readFileWithLayout(table, layout, path); },
                   [&] {
                       try {
                           reference.texts = readTextsWithLayout(layout, referencePath);
