@@ -1,5 +1,6 @@
 #pragma once
 
+#include "BackgroundWork.h"
 #include "EditorSettings.h"
 #include "LanguageFile.h"
 #include "SettingsDialogHost.h"
@@ -114,10 +115,24 @@ private:
     // "* " before the language's name in the application title. The texts themselves
     // change only in the grid's model, whose change signals are the notice of it.
     void MarkModified();
-    // Saves the open language; false when the user declined to overwrite the file.
-    bool SaveLanguage();
+    enum class SaveOutcome {
+        Saved,
+        Declined, // the user would not overwrite the file
+        Failed,   // told to the user; the window, the table and Modified stay as they were
+    };
+    // Saves the open language. Its texts as they stand now are encoded and written on a
+    // thread of their own while the window goes on taking keys and clicks; it returns
+    // once the file is written. One save at a time: a second one waits for the first.
+    SaveOutcome SaveLanguage();
+    // What a save leaves once its file is written or it has failed: the failure told,
+    // or the work saved, unless a text was changed meanwhile.
+    void SaveFinished(const BackgroundWork &save, quint64 changesWhenBegun);
+    // Waits, with the window at work, for a save that is still writing, so that what
+    // follows sees the state it leaves.
+    void WaitForRunningSave();
     // Asks about unsaved edits when there are any; false when the action that asks
-    // is to be abandoned: the user cancelled, or declined the save that Yes began.
+    // is to be abandoned: the user cancelled, or declined the save that Yes began. A
+    // save that fails, or that leaves changes made meanwhile, asks again.
     bool AskToSaveChanges();
     void RunSearch();
     // Makes the selected hit's row the grid's current row and shows its position.
@@ -143,6 +158,10 @@ private:
 
     SettingsStore &m_settings;
     bool m_shownBefore = false;
+    // How often MarkModified marked the work: a save knows from it whether the texts
+    // it wrote are still those of the table.
+    quint64 m_changes = 0;
+    std::shared_ptr<BackgroundWork> m_runningSave;
     EditorSettings m_editorSettings;
     std::unique_ptr<TranslationAids> m_aids;
 };

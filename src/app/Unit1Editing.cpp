@@ -23,6 +23,7 @@ constexpr quint32 SilentFrequency = 18;
 void TForm1::MarkModified()
 {
     Modified = true;
+    ++m_changes;
     Application::instance()->setTitle(QStringLiteral("* ") + cbb1->currentText());
 }
 

@@ -104,41 +104,83 @@ void TForm1::btn2Click()
 
 void TForm1::btn3Click()
 {
-    const BusyCursor busy;
     SaveLanguage();
 }
 
-bool TForm1::SaveLanguage()
+TForm1::SaveOutcome TForm1::SaveLanguage()
 {
-    // Encoding comes first: a slot length that is no number stops the save before
-    // anything is asked or written.
-    const QByteArray encoded = EncodeLanguageFile(tntstrngrd1->table(), ItemCount);
-    MakeSaveDirectory(edt1->text(), STR10);
-    const QString target = SaveTarget(edt1->text(), STR10, OpenedFileName);
-    // A link counts as an existing file, whatever it leads to: the save replaces the
-    // link, never its target.
-    const QFileInfo existing(target);
-    if ((existing.isFile() || existing.isSymLink())
-        && Application::instance()->prompts().messageBox(this, STR12, STR11, PromptIcon::Question, PromptButtons::YesNo)
-               != PromptAnswer::Yes)
-        return false;
-    WriteEncodedLanguageFile(target, encoded);
+    WaitForRunningSave();
+    std::shared_ptr<BackgroundWork> save;
+    // A save that fails is told and changes nothing: the user may free some room and
+    // save again, so it is no reason to end the program.
+    try {
+        // The texts are taken first: a slot length that is no number stops the save
+        // before anything is asked or written.
+        LanguageSnapshot snapshot = TakeLanguageSnapshot(tntstrngrd1->table(), ItemCount);
+        MakeSaveDirectory(edt1->text(), STR10);
+        const QString target = SaveTarget(edt1->text(), STR10, OpenedFileName);
+        // A link counts as an existing file, whatever it leads to: the save replaces the
+        // link, never its target.
+        const QFileInfo existing(target);
+        if ((existing.isFile() || existing.isSymLink())
+            && Application::instance()->prompts().messageBox(this, STR12, STR11, PromptIcon::Question,
+                                                             PromptButtons::YesNo)
+                   != PromptAnswer::Yes)
+            return SaveOutcome::Declined;
+        save = std::make_shared<BackgroundWork>([snapshot = std::move(snapshot), target] {
+            WriteEncodedLanguageFile(target, EncodeLanguageSnapshot(snapshot));
+        });
+    } catch (const std::exception &error) {
+        ShowApplicationError(error);
+        return SaveOutcome::Failed;
+    }
+    m_runningSave = save;
+    connect(save.get(), &BackgroundWork::done, this,
+            [this, work = save.get(), changesWhenBegun = m_changes] { SaveFinished(*work, changesWhenBegun); });
+    const BusyCursor working(Qt::BusyCursor);
+    save->waitWithEvents();
+    return save->failure() ? SaveOutcome::Failed : SaveOutcome::Saved;
+}
+
+void TForm1::SaveFinished(const BackgroundWork &save, quint64 changesWhenBegun)
+{
+    m_runningSave.reset();
+    if (save.failure()) {
+        try {
+            std::rethrow_exception(save.failure());
+        } catch (const std::exception &error) {
+            ShowApplicationError(error);
+        }
+        return;
+    }
+    // A text changed while the file was written is not in it.
+    if (m_changes != changesWhenBegun)
+        return;
     Application::instance()->setTitle(STR13);
     Modified = false;
-    return true;
+}
+
+void TForm1::WaitForRunningSave()
+{
+    if (const std::shared_ptr<BackgroundWork> save = m_runningSave)
+        save->waitWithEvents();
 }
 
 bool TForm1::AskToSaveChanges()
 {
-    if (!Modified)
-        return true;
-    switch (Application::instance()->prompts().messageBox(this, STR15, STR14, PromptIcon::Warning,
-                                                          PromptButtons::YesNoCancel)) {
-    case PromptAnswer::Cancel:
-        return false;
-    case PromptAnswer::Yes:
-        return SaveLanguage();
-    default:
-        return true;
+    WaitForRunningSave();
+    while (Modified) {
+        switch (Application::instance()->prompts().messageBox(this, STR15, STR14, PromptIcon::Warning,
+                                                              PromptButtons::YesNoCancel)) {
+        case PromptAnswer::Cancel:
+            return false;
+        case PromptAnswer::Yes:
+            if (SaveLanguage() == SaveOutcome::Declined)
+                return false;
+            break;
+        default:
+            return true;
+        }
     }
+    return true;
 }

@@ -364,25 +364,63 @@ char *writeSlot(char *out, const QString &text, qint32 length)
 
 } // namespace
 
-QByteArray EncodeLanguageFile(const StringTable &table, qint32 itemCount)
-{
-    const SlotLengths layout = SlotLengths::parse(table, itemCount);
-    if (layout.error)
-        throw *layout.error;
+namespace {
 
+// The compressed bytes of a language file whose slots have `slotLengths` (none of them
+// a conversion error) and whose row k holds `textOf(k)`.
+template<typename TextOf>
+QByteArray encodeSlots(const std::vector<qint32> &slotLengths, TextOf textOf)
+{
+    qint64 totalUnits = 0;
+    for (const qint32 length : slotLengths)
+        totalUnits += std::max<qint32>(length, 0);
     // The whole content is laid out first, to be compressed in one call.
-    QByteArray content = UninitializedLargeBytes(soundContentSize(layout));
+    QByteArray content = UninitializedLargeBytes(HeaderSize + 2 * totalUnits + TrailerSize);
     char *out = content.data();
     std::memset(out, 0, HeaderSize);
     std::memcpy(out, Header, sizeof Header - 1);
     out += HeaderSize;
-    for (qint32 row = 1; row <= itemCount; ++row) {
-        const qint32 length = layout.lengths[row - 1];
+    for (size_t index = 0; index < slotLengths.size(); ++index) {
+        const qint32 length = slotLengths[index];
         if (length > 0)
-            out = writeSlot(out, table.cell(StringTable::TextColumn, row), length);
+            out = writeSlot(out, textOf(static_cast<qint32>(index) + 1), length);
     }
     std::memcpy(out, Trailer, TrailerSize);
     return DeflateWhole(content);
+}
+
+// The slot lengths of rows 1..itemCount; a column 1 that is no integer raises its error.
+std::vector<qint32> wholeLayout(const StringTable &table, qint32 itemCount)
+{
+    SlotLengths layout = SlotLengths::parse(table, itemCount);
+    if (layout.error)
+        throw *layout.error;
+    return std::move(layout.lengths);
+}
+
+} // namespace
+
+QByteArray EncodeLanguageFile(const StringTable &table, qint32 itemCount)
+{
+    return encodeSlots(wholeLayout(table, itemCount),
+                       [&table](qint32 row) -> const QString & { return table.cell(StringTable::TextColumn, row); });
+}
+
+LanguageSnapshot TakeLanguageSnapshot(const StringTable &table, qint32 itemCount)
+{
+    LanguageSnapshot snapshot;
+    snapshot.slotLengths = wholeLayout(table, itemCount);
+    snapshot.texts = textColumn(snapshot.slotLengths.size());
+    for (qint32 row = 1; row <= itemCount; ++row)
+        snapshot.texts.push_back(table.cell(StringTable::TextColumn, row));
+    return snapshot;
+}
+
+QByteArray EncodeLanguageSnapshot(const LanguageSnapshot &snapshot)
+{
+    return encodeSlots(snapshot.slotLengths, [&snapshot](qint32 row) -> const QString & {
+        return snapshot.texts[static_cast<size_t>(row - 1)];
+    });
 }
 
 void WriteEncodedLanguageFile(const QString &path, const QByteArray &encoded)

@@ -8,6 +8,7 @@
 #include <QtGlobal>
 
 #include <exception>
+#include <vector>
 
 // A language file is one zlib stream over: the 12 bytes "PDKMLFS v1.0", 20 zero
 // bytes, then for each string k its slot of (column 1 of row k) UTF-16 code units,
@@ -49,6 +50,22 @@ ReferenceRead ReadLanguageFileWithReference(StringTable &table, qint32 itemCount
 // slots of 0 or less hold nothing.
 // A column 1 that is no integer raises the conversion error.
 QByteArray EncodeLanguageFile(const StringTable &table, qint32 itemCount);
+
+// The slot lengths and texts of rows 1..itemCount as they stood at one moment, to be
+// encoded on another thread while the table goes on changing. The texts share their
+// data with the table's, which gives a cell a new text rather than changing the one
+// it holds, so that a copy stays as it was taken.
+struct LanguageSnapshot
+{
+    std::vector<qint32> slotLengths;
+    StringTable::Column texts;
+};
+
+// A column 1 that is no integer raises the conversion error, as EncodeLanguageFile does.
+LanguageSnapshot TakeLanguageSnapshot(const StringTable &table, qint32 itemCount);
+
+// EncodeLanguageFile of the table the snapshot was taken of, as it stood then.
+QByteArray EncodeLanguageSnapshot(const LanguageSnapshot &snapshot);
 
 // Writes encoded bytes to `path`, replacing it safely (see SaveWholeFile).
 void WriteEncodedLanguageFile(const QString &path, const QByteArray &encoded);

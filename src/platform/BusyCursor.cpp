@@ -4,7 +4,7 @@
 #include <QEvent>
 #include <QGuiApplication>
 
-BusyCursor::BusyCursor()
+BusyCursor::BusyCursor(Qt::CursorShape shape) : m_shape(shape)
 {
     QCoreApplication::instance()->installEventFilter(this);
     showWhileNoModalWindow();
@@ -30,7 +30,7 @@ void BusyCursor::showWhileNoModalWindow()
     if (show == m_shown)
         return;
     if (show)
-        QGuiApplication::setOverrideCursor(QCursor(Qt::WaitCursor));
+        QGuiApplication::setOverrideCursor(QCursor(m_shape));
     else
         QGuiApplication::restoreOverrideCursor();
     m_shown = show;

@@ -9,8 +9,10 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QKeyEvent>
 #include <QLineEdit>
 #include <QTemporaryDir>
+#include <QTimer>
 
 #include <optional>
 
@@ -34,12 +36,18 @@ struct Pack
         writeFile(path(u"de.gz"_s), languageFile(u"ein"_s, u"zw"_s, u"drei"_s));
     }
 
-    static QByteArray languageFile(const QString &a, const QString &b, const QString &c)
+    // What the language file of these texts holds once inflated.
+    static QByteArray languageContent(const QString &a, const QString &b, const QString &c)
     {
         const auto slot = [](const QString &text, int length) {
             return le16(text) + QByteArray(2 * (length - int(text.size())), '\0');
         };
-        return zlibCompress(languagePlain(slot(a, 3) + slot(b, 2) + slot(c, 5)));
+        return languagePlain(slot(a, 3) + slot(b, 2) + slot(c, 5));
+    }
+
+    static QByteArray languageFile(const QString &a, const QString &b, const QString &c)
+    {
+        return zlibCompress(languageContent(a, b, c));
     }
 
     QString path(const QString &name = {}) const { return name.isEmpty() ? dir.path() : dir.filePath(name); }
@@ -102,6 +110,10 @@ private slots:
     void damagedLanguageFileChangesNoRow();
     void saveFolderCannotBeMade();
     void saveOnAFullDiskKeepsTheOlderSave();
+    void failedSaveAsksAgain_data();
+    void failedSaveAsksAgain();
+    void keysTypedDuringSaveArrive();
+    void secondSaveWaitsForTheFirst();
     void saveReplacesALinkNotItsTarget_data();
     void saveReplacesALinkNotItsTarget();
     void backslashIsPartOfTheName();
@@ -308,7 +320,8 @@ void TestWorkDirectory::saveBeforeAnyOpenFails()
                                             QDir::toNativeSeparators(pack.path(Saved))));
     QVERIFY(Modified);
     QCOMPARE(QDir(pack.path(Saved)).entryList(QDir::NoDotAndDotDot | QDir::AllEntries | QDir::Hidden), QStringList());
-    QTest::qWait(0); // the error handler's close request: Cancel at the question keeps the window
+    QTest::qWait(0); // a failed save asks for no close: no question follows
+    QCOMPARE(prompts().prompts.size(), 1);
     QVERIFY(form().isVisible());
 }
 
@@ -461,6 +474,146 @@ void TestWorkDirectory::saveOnAFullDiskKeepsTheOlderSave()
     QCOMPARE(QDir(pack.path(Saved)).entryList(QDir::Files | QDir::Hidden), QStringList{u"fr.gz"_s});
     QVERIFY(Modified);
     QCOMPARE(title(), u"* fr.gz"_s);
+    // The program goes on: no close is asked for, and the work can be saved once
+    // there is room.
+    QTest::qWait(0);
+    QCOMPARE(prompts().prompts.size(), 2);
+    QVERIFY(form().isVisible());
+    QCOMPARE(texts(form()), (QStringList{u"neu"_s, u"de"_s, u"trois"_s}));
+    prompts().answers.push_back(PromptAnswer::Yes);
+    QTest::mouseClick(form().btn3, Qt::LeftButton);
+    QCOMPARE(zlibInflate(readFile(target)), Pack::languageContent(u"neu"_s, u"de"_s, u"trois"_s));
+    QVERIFY(!Modified);
+    QCOMPARE(title(), u"***SAVED***"_s);
+}
+
+// The unsaved-changes question ran a save that failed: it is asked again, so that the
+// user can free some room and save, or give the edits up knowingly.
+void TestWorkDirectory::failedSaveAsksAgain_data()
+{
+    QTest::addColumn<QString>("action");
+    QTest::addColumn<QList<PromptAnswer>>("answers");
+    QTest::addColumn<bool>("roomFreed"); // before the second question
+    QTest::addColumn<bool>("saved");
+    QTest::addColumn<bool>("goneOn"); // closed, or the other language opened
+    for (const QString &action : {u"close"_s, u"open"_s}) {
+        const QByteArray name = action.toUtf8();
+        QTest::addRow("%s: a failed save closed the program", name.constData())
+            << action << QList<PromptAnswer>{PromptAnswer::Yes, PromptAnswer::Ok, PromptAnswer::Cancel} << false
+            << false << false;
+        QTest::addRow("%s: the work was lost without a second question", name.constData())
+            << action << QList<PromptAnswer>{PromptAnswer::Yes, PromptAnswer::Ok, PromptAnswer::No} << false << false
+            << true;
+        QTest::addRow("%s: room freed, the second Yes did not save", name.constData())
+            << action << QList<PromptAnswer>{PromptAnswer::Yes, PromptAnswer::Ok, PromptAnswer::Yes} << true << true
+            << true;
+    }
+}
+
+void TestWorkDirectory::failedSaveAsksAgain()
+{
+    QFETCH(QString, action);
+    QFETCH(QList<PromptAnswer>, answers);
+    QFETCH(bool, roomFreed);
+    QFETCH(bool, saved);
+    QFETCH(bool, goneOn);
+    Pack pack;
+    open(pack, u"fr.gz"_s);
+    const QString target = pack.path(Saved + u"/fr.gz"_s);
+    form().tntstrngrd1->table().setCell(2, 1, u"neu"_s);
+    Modified = true;
+    Application::instance()->setTitle(u"* fr.gz"_s);
+    prompts().answers.assign(answers.begin(), answers.end());
+    std::optional<FileSizeLimit> full(std::in_place, 8);
+    int questions = 0;
+    prompts().whilePrompting = [&](const RecordedPrompt &prompt) {
+        if (prompt.text == u"Save changes?"_s && ++questions == 2 && roomFreed)
+            full.reset();
+    };
+
+    bool closed = false;
+    if (action == u"close"_s) {
+        closed = form().close();
+    } else {
+        pick(form(), u"de.gz"_s);
+        form().btn2Click();
+    }
+    full.reset();
+    QTest::qWait(0);
+
+    QCOMPARE(prompts().prompts.size(), 3);
+    QCOMPARE(prompts().prompts[0].text, u"Save changes?"_s);
+    QCOMPARE(prompts().prompts[1].text, u"Application error: Cannot create file \"%1\". File too large"_s.arg(target));
+    QCOMPARE(prompts().prompts[2].text, u"Save changes?"_s);
+    QCOMPARE(QFileInfo::exists(target), saved);
+    if (saved)
+        QCOMPARE(zlibInflate(readFile(target)), Pack::languageContent(u"neu"_s, u"de"_s, u"trois"_s));
+    QCOMPARE(QDir(pack.path(Saved)).entryList(QDir::Files | QDir::Hidden),
+             saved ? QStringList{u"fr.gz"_s} : QStringList());
+    if (action == u"close"_s) {
+        QCOMPARE(closed, goneOn);
+        QCOMPARE(form().isVisible(), !goneOn);
+    } else {
+        QCOMPARE(OpenedFileName, goneOn ? u"de.gz"_s : u"fr.gz"_s);
+        QCOMPARE(texts(form()),
+                 goneOn ? (QStringList{u"ein"_s, u"zw"_s, u"drei"_s}) : (QStringList{u"neu"_s, u"de"_s, u"trois"_s}));
+    }
+    if (!goneOn) {
+        QVERIFY(Modified);
+        QCOMPARE(title(), u"* fr.gz"_s);
+    }
+}
+
+// The window takes keys while a save writes: what is typed meanwhile goes into the
+// table and leaves the work modified, since the file holds the texts of the click.
+void TestWorkDirectory::keysTypedDuringSaveArrive()
+{
+    Pack pack;
+    open(pack, u"fr.gz"_s);
+    StringGrid &grid = *form().tntstrngrd1;
+    grid.setCurrentIndex(grid.model()->index(1, StringTable::TextColumn));
+    auto *editor = qobject_cast<QLineEdit *>(grid.indexWidget(grid.currentIndex()));
+    QVERIFY(editor);
+    editor->end(false);
+    // Events posted now are taken only once the save waits for its file.
+    QCoreApplication::postEvent(editor, new QKeyEvent(QEvent::KeyPress, Qt::Key_X, Qt::NoModifier, u"x"_s));
+    QTest::mouseClick(form().btn3, Qt::LeftButton);
+
+    const QString target = pack.path(Saved + u"/fr.gz"_s);
+    QCOMPARE(zlibInflate(readFile(target)), Pack::languageContent(u"un"_s, u"de"_s, u"trois"_s));
+    QCOMPARE(texts(form()), (QStringList{u"unx"_s, u"de"_s, u"trois"_s}));
+    QVERIFY(Modified);
+    QCOMPARE(title(), u"* fr.gz"_s);
+    // Saved again, with nothing typed meanwhile, the work is saved.
+    prompts().answers.push_back(PromptAnswer::Yes);
+    QTest::mouseClick(form().btn3, Qt::LeftButton);
+    QCOMPARE(zlibInflate(readFile(target)), Pack::languageContent(u"unx"_s, u"de"_s, u"trois"_s));
+    QVERIFY(!Modified);
+    QCOMPARE(title(), u"***SAVED***"_s);
+}
+
+// A SAVE clicked while another one writes asks and writes only once the first is done.
+void TestWorkDirectory::secondSaveWaitsForTheFirst()
+{
+    Pack pack;
+    open(pack, u"fr.gz"_s);
+    const QString target = pack.path(Saved + u"/fr.gz"_s);
+    form().tntstrngrd1->table().setCell(2, 1, u"neu"_s);
+    Modified = true;
+    bool firstDone = false;
+    prompts().answers.push_back(PromptAnswer::Yes);
+    prompts().whilePrompting = [&](const RecordedPrompt &) {
+        firstDone = QFileInfo::exists(target) && !Modified && title() == u"***SAVED***"_s;
+    };
+    QTimer::singleShot(0, &form(), [this] { QTest::mouseClick(form().btn3, Qt::LeftButton); });
+    QTest::mouseClick(form().btn3, Qt::LeftButton);
+    QTest::qWait(0);
+
+    QCOMPARE(prompts().prompts.size(), 1);
+    QCOMPARE(prompts().prompts[0].text, u"File exists. Overwrite?"_s);
+    QVERIFY(firstDone);
+    QCOMPARE(zlibInflate(readFile(target)), Pack::languageContent(u"neu"_s, u"de"_s, u"trois"_s));
+    QCOMPARE(QDir(pack.path(Saved)).entryList(QDir::Files | QDir::Hidden), QStringList{u"fr.gz"_s});
 }
 
 void TestWorkDirectory::saveReplacesALinkNotItsTarget_data()
