@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QByteArray>
+#include <QByteArrayView>
 #include <QString>
 #include <QStringView>
 
@@ -15,6 +16,10 @@ QString ExchangeCarriable(const QString &text);
 // line break is CR, which saving turns into LF one for one.
 QString ExchangeLineBreaks(const QString &text);
 
-// The text of a UTF-8 file without its byte order mark (which the decoder skips). A byte sequence that is no
-// UTF-8 raises the damaged-file error with its line.
+// The text of a UTF-8 file without its byte order mark (which the decoder skips). A file
+// that is no UTF-8 text raises the damaged-file error: one that looks like UTF-16 or
+// UTF-32 says so, at line 1; a byte sequence that is no UTF-8, or a zero byte, at its line.
 QString DecodeUtf8File(const QByteArray &bytes, const QString &fileName);
+
+// Raises the error that DecodeUtf8File raises for bytes that are no UTF-8 text.
+void RefuseIfNotUtf8(QByteArrayView bytes, const QString &fileName);

@@ -1,12 +1,16 @@
 #include "XliffFormat.h"
 
 #include "ExchangeReadError.h"
+#include "ExchangeText.h"
 #include "StrictInt.h"
 #include "Utf8Writer.h"
 
+#include <QRegularExpression>
+#include <QStringConverter>
 #include <QXmlStreamReader>
 
 #include <algorithm>
+#include <optional>
 
 using namespace Qt::StringLiterals;
 
@@ -98,11 +102,13 @@ namespace {
 class XliffReader
 {
 public:
-    XliffReader(const QByteArray &bytes, const QString &fileName) : m_xml(bytes), m_fileName(fileName) {}
+    XliffReader(const QByteArray &bytes, const QString &fileName) : m_xml(bytes), m_bytes(bytes), m_fileName(fileName)
+    {
+    }
 
     ExchangeDocument read()
     {
-        if (!m_xml.readNextStartElement()) {
+        if (!readToRoot()) {
             checkXml();
             fail(u"no XML element"_s);
         }
@@ -126,8 +132,56 @@ private:
 
     void checkXml() const
     {
-        if (m_xml.hasError())
-            fail(m_xml.errorString());
+        if (!m_xml.hasError())
+            return;
+        // Qt decodes the whole file before it parses it, so a byte that is no UTF-8 stops
+        // it at line 1 wherever the byte is: the line comes from the bytes themselves.
+        if (isMeantAsUtf8())
+            RefuseIfNotUtf8(m_bytes, m_fileName);
+        fail(m_xml.errorString());
+    }
+
+    bool isMeantAsUtf8() const
+    {
+        const std::optional<QStringConverter::Encoding> found = QStringConverter::encodingForData(m_bytes, u'<');
+        const QStringView declared = m_xml.documentEncoding();
+        return (!found || *found == QStringConverter::Utf8)
+               && (declared.isEmpty()
+                   || QStringConverter::encodingForName(declared.toLatin1().constData()) == QStringConverter::Utf8);
+    }
+
+    // The root element, past the document type declaration.
+    bool readToRoot()
+    {
+        while (!m_xml.atEnd()) {
+            const QXmlStreamReader::TokenType token = m_xml.readNext();
+            if (token == QXmlStreamReader::StartElement)
+                return true;
+            if (token == QXmlStreamReader::DTD)
+                refuseExternalEntities();
+        }
+        return false;
+    }
+
+    // Qt reads no external entity and puts nothing where one is used, so a text that
+    // uses one would come out empty without a word: a file that declares one is refused.
+    void refuseExternalEntities() const
+    {
+        for (const QXmlStreamEntityDeclaration &entity : m_xml.entityDeclarations()) {
+            if (!entity.systemId().isNull() || !entity.publicId().isNull())
+                throw ExchangeReadError(
+                    m_fileName, lineOfDeclaration(entity.name()),
+                    u"the entity \"%1\" is external; external entities are not read"_s.arg(entity.name()));
+        }
+    }
+
+    // The reader stands at the end of the document type declaration, whose text it has.
+    qint64 lineOfDeclaration(QStringView entity) const
+    {
+        const QStringView declarations = m_xml.text();
+        const QRegularExpression declaration(u"<!ENTITY\\s+(%\\s+)?"_s + QRegularExpression::escape(entity) + u"\\s"_s);
+        const qsizetype at = declarations.indexOf(declaration);
+        return m_xml.lineNumber() - (at < 0 ? 0 : declarations.sliced(at).count(u'\n'));
     }
 
     void readFile()
@@ -139,16 +193,25 @@ private:
         readUnitsIn();
     }
 
-    // <body> and <group> elements hold trans-units at any depth.
+    // <body> and <group> elements hold trans-units at any depth. They are counted, not
+    // followed by a call each: a file of nothing but opening tags must not take a stack
+    // in proportion to its length.
     void readUnitsIn()
     {
-        while (m_xml.readNextStartElement()) {
-            if (m_xml.name() == u"trans-unit")
-                readUnit();
-            else if (m_xml.name() == u"body" || m_xml.name() == u"group")
-                readUnitsIn();
-            else
-                m_xml.skipCurrentElement();
+        qint64 depth = 0;
+        while (true) {
+            if (m_xml.readNextStartElement()) {
+                if (m_xml.name() == u"trans-unit")
+                    readUnit();
+                else if (m_xml.name() == u"body" || m_xml.name() == u"group")
+                    ++depth;
+                else
+                    m_xml.skipCurrentElement();
+            } else if (m_xml.hasError() || depth == 0) {
+                break;
+            } else {
+                --depth; // the end of a <body> or <group>
+            }
         }
         checkXml();
     }
@@ -175,10 +238,10 @@ private:
         QString location;
         while (m_xml.readNextStartElement()) {
             if (m_xml.name() == u"source") {
-                row.source = readText();
+                row.source = readText(Markup::Refused);
             } else if (m_xml.name() == u"target") {
                 row.fuzzy = row.fuzzy || m_xml.attributes().value(u"state"_s).startsWith(u"needs-");
-                row.text = readText();
+                row.text = readText(Markup::Refused);
             } else if (m_xml.name() == u"context-group" && m_xml.attributes().value(u"name"_s) == u"po-reference") {
                 location = readLocation();
             } else {
@@ -202,18 +265,28 @@ private:
         return *value;
     }
 
-    // The text of a <source> or <target>, which holds no markup: a pack has no place for it.
-    QString readText()
+    enum class Markup { Refused, Skipped };
+
+    // The text of an element. Markup in a <source> or <target> is refused: a pack has no
+    // place for it. Qt gives an entity as a reference of its own only when it cannot
+    // expand it: when it is declared, if anywhere, in a document type outside the file.
+    QString readText(Markup markup)
     {
         const QString element = m_xml.name().toString();
         QString text;
         while (true) {
             switch (m_xml.readNext()) {
             case QXmlStreamReader::Characters:
-            case QXmlStreamReader::EntityReference:
                 text += m_xml.text();
                 break;
+            case QXmlStreamReader::EntityReference:
+                fail(
+                    u"the entity &%1; is not declared in the file; external entities are not read"_s.arg(m_xml.name()));
             case QXmlStreamReader::StartElement:
+                if (markup == Markup::Skipped) {
+                    m_xml.skipCurrentElement();
+                    break;
+                }
                 fail(u"<%1> holds the markup <%2>, which a pack cannot keep"_s.arg(element, m_xml.name()));
             case QXmlStreamReader::EndElement:
                 return text;
@@ -231,7 +304,7 @@ private:
         QString location;
         while (m_xml.readNextStartElement()) {
             if (m_xml.name() == u"context" && m_xml.attributes().value(u"context-type"_s) == u"sourcefile")
-                location = m_xml.readElementText(QXmlStreamReader::SkipChildElements);
+                location = readText(Markup::Skipped);
             else
                 m_xml.skipCurrentElement();
         }
@@ -240,6 +313,7 @@ private:
     }
 
     QXmlStreamReader m_xml;
+    const QByteArray &m_bytes;
     const QString &m_fileName;
     bool m_idsAreSequence = false;
     ExchangeDocument m_document;

@@ -22,8 +22,9 @@ namespace {
 
 QString rowMessage(const QString &fileName, const ImportMessage &message)
 {
-    const QString place = u"%1:%2: "_s.arg(fileName).arg(message.line);
-    return message.item.isEmpty() ? place + message.text : place + u"item "_s + message.item + u": "_s + message.text;
+    const QString place = u"%1:%2: "_s.arg(fileName, QString::number(message.line));
+    return message.item.isEmpty() ? place + message.text
+                                  : place + u"item "_s + VisibleInMessage(message.item) + u": "_s + message.text;
 }
 
 // The most bytes an exchange file of the pack may hold: four times the longest file
@@ -55,11 +56,12 @@ std::optional<QString> madeForAnother(const ExchangeDocument &document, const QS
 {
     const QString &language = document.targetLanguage;
     if (!language.isEmpty() && language.compare(LanguageName(file), Qt::CaseInsensitive) != 0)
-        return u"the file was made for the language \"%1\", not \"%2\""_s.arg(language, LanguageName(file));
+        return u"the file was made for the language \"%1\", not \"%2\""_s.arg(VisibleInMessage(language),
+                                                                              LanguageName(file));
     // Tools put names of their own there ("ru.po"); only the name of a language file tells.
     const QString original = QFileInfo(document.original).fileName();
     if (original.endsWith(u".gz"_s, Qt::CaseInsensitive) && original.compare(file, Qt::CaseInsensitive) != 0)
-        return u"the file was made from the language file \"%1\", not \"%2\""_s.arg(original, file);
+        return u"the file was made from the language file \"%1\", not \"%2\""_s.arg(VisibleInMessage(original), file);
     return std::nullopt;
 }
 

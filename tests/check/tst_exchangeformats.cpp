@@ -1,6 +1,6 @@
 // The three exchange formats: golden bytes for each writer, round trips through each
-// reader back into a byte-identical language file, and the damaged files each reader
-// stops on, with the line it names.
+// reader back into a byte-identical language file, nesting of any depth, and the
+// damaged files each reader stops on, with the line it names.
 
 #include "CheckFixtures.h"
 #include "ExchangeFormat.h"
@@ -147,6 +147,22 @@ std::vector<Row> awkwardReference()
     return rows;
 }
 
+// Levels of nesting far beyond what a call per level could take on any stack.
+constexpr qsizetype DeepNesting = 400'000;
+
+// An XLIFF file whose one unit, item 1 translated as "b", comes after `before`, `open`
+// repeated DeepNesting times, `inside` and as many `close`.
+QByteArray nested(const QByteArray &before, const QByteArray &open, const QByteArray &inside, const QByteArray &close,
+                  const QByteArray &after)
+{
+    return before + open.repeated(DeepNesting) + inside + close.repeated(DeepNesting) + after;
+}
+
+QByteArray utf16WithMark(const QString &text)
+{
+    return QByteArray("\xFF\xFE") + QByteArray(reinterpret_cast<const char *>(text.utf16()), text.size() * 2);
+}
+
 MemoryStringTable withoutTexts(const StringTable &table)
 {
     MemoryStringTable blank;
@@ -194,6 +210,8 @@ private slots:
     void roundTripOfAwkwardTexts_data();
     void roundTripOfAwkwardTexts();
     void textsUtf8CannotCarryGoOutUntranslated();
+    void readsNestingOfAnyDepth_data();
+    void readsNestingOfAnyDepth();
     void readsWhatOtherToolsWrite_data();
     void readsWhatOtherToolsWrite();
     void damagedFileNamesTheLine_data();
@@ -316,6 +334,39 @@ void TestExchangeFormats::textsUtf8CannotCarryGoOutUntranslated()
     QCOMPARE(target.cell(2, 3), language.cell(2, 3));
 }
 
+void TestExchangeFormats::readsNestingOfAnyDepth_data()
+{
+    QTest::addColumn<QByteArray>("file");
+    const QByteArray unit = "<trans-unit resname=\"1\"><source>a</source><target>b</target></trans-unit>";
+    QTest::newRow("unit inside nested <body>") << nested("<xliff><file>", "<body>", unit, "</body>", "</file></xliff>");
+    QTest::newRow("unit inside nested <group>")
+        << nested("<xliff><file><body>", "<group>", unit, "</group>", "</body></file></xliff>");
+    QTest::newRow("nested element before the file")
+        << nested("<xliff>", "<x>", "", "</x>", "<file><body>" + unit + "</body></file></xliff>");
+    QTest::newRow("nested element in a unit")
+        << nested("<xliff><file><body><trans-unit resname=\"1\"><target>b</target>", "<alt-trans>", "", "</alt-trans>",
+                  "</trans-unit></body></file></xliff>");
+    QTest::newRow("nested element in the location of a unit")
+        << nested("<xliff><file><body><trans-unit><target>b</target><context-group name=\"po-reference\">"
+                  "<context context-type=\"sourcefile\">1",
+                  "<x>", "", "</x>", "</context></context-group></trans-unit></body></file></xliff>");
+    QByteArray entities = "<!DOCTYPE xliff [<!ENTITY e0 \"b\">";
+    for (qsizetype k = 1; k < DeepNesting / 4; ++k)
+        entities += "<!ENTITY e" + QByteArray::number(k) + " \"&e" + QByteArray::number(k - 1) + ";\">";
+    QTest::newRow("entities that name each other")
+        << QByteArray(entities + "]>\n<xliff><file><body><trans-unit resname=\"1\"><target>&e"
+                      + QByteArray::number(DeepNesting / 4 - 1) + ";</target></trans-unit></body></file></xliff>");
+}
+
+void TestExchangeFormats::readsNestingOfAnyDepth()
+{
+    QFETCH(QByteArray, file);
+    const ExchangeDocument document = LoadExchange(ExchangeFormat::Xliff, file, u"f.xlf"_s);
+    QCOMPARE(document.rows.size(), size_t(1));
+    QCOMPARE(document.rows[0].item, u"1"_s);
+    QCOMPARE(document.rows[0].text, u"b"_s);
+}
+
 void TestExchangeFormats::readsWhatOtherToolsWrite_data()
 {
     QTest::addColumn<ExchangeFormat>("format");
@@ -366,6 +417,13 @@ void TestExchangeFormats::readsWhatOtherToolsWrite_data()
 <context-group name="po-reference" purpose="location"><context context-type="sourcefile">8</context></context-group>
 </trans-unit></group></body></file></xliff>)")
         << QStringList{u"7"_s, u"8"_s} << QStringList{u"Да"_s, u"Назад"_s} << 1;
+    QTest::newRow("XLIFF 1.0 with the document type of its standard and an entity of its own")
+        << ExchangeFormat::Xliff
+        << QByteArray("<?xml version=\"1.0\"?>\n<!DOCTYPE xliff PUBLIC \"-//XLIFF//DTD XLIFF//EN\" "
+                      "\"http://www.oasis-open.org/committees/xliff/documents/xliff.dtd\" "
+                      "[<!ENTITY brand \"Korvex\">]>\n<xliff version=\"1.0\"><file><body><trans-unit id=\"3\">"
+                      "<source>OK</source><target>&brand; &amp; Co</target></trans-unit></body></file></xliff>")
+        << QStringList{u"3"_s} << QStringList{u"Korvex & Co"_s} << -1;
     QTest::newRow("CSV with its columns reordered, a BOM, LF records and CR LF inside quotes")
         << ExchangeFormat::Csv << QByteArray("\xEF\xBB\xBFtext,Item\n\"two\r\nlines\",5\n\nplain,6\n")
         << QStringList{u"5"_s, u"6"_s} << QStringList{u"two\nlines"_s, u"plain"_s} << -1;
@@ -411,6 +469,33 @@ void TestExchangeFormats::damagedFileNamesTheLine_data()
         << ExchangeFormat::Xliff
         << QByteArray("<xliff xmlns:k=\"urn:korvex:pack\"><file><body>\n<trans-unit k:slot=\"x\"/>")
         << u"f.xlf:2: korvex:slot=\"x\" is not a number"_s;
+    QTest::newRow("XLIFF slot with a control character")
+        << ExchangeFormat::Xliff
+        << QByteArray("<xliff xmlns:k=\"urn:korvex:pack\"><file><body>\n<trans-unit k:slot=\"&#x9B;2J\"/>")
+        << u"f.xlf:2: korvex:slot=\"\\x9B2J\" is not a number"_s;
+    QTest::newRow("XLIFF of nested <body> that never end")
+        << ExchangeFormat::Xliff << QByteArray("<xliff><file>" + QByteArray("<body>").repeated(DeepNesting))
+        << u"f.xlf:1: "_s;
+    QTest::newRow("XLIFF with an external entity in a target")
+        << ExchangeFormat::Xliff
+        << QByteArray("<?xml version=\"1.0\"?>\n<!DOCTYPE xliff [\n<!ENTITY ok \"fine\">\n"
+                      "<!ENTITY x SYSTEM \"file:///etc/passwd\">\n]>\n<xliff><file><body>\n"
+                      "<trans-unit resname=\"1\"><source>a</source><target>&x;</target></trans-unit>\n"
+                      "</body></file></xliff>")
+        << u"f.xlf:4: the entity \"x\" is external; external entities are not read"_s;
+    QTest::newRow("XLIFF with an entity of an external document type in a target")
+        << ExchangeFormat::Xliff
+        << QByteArray("<?xml version=\"1.0\"?>\n<!DOCTYPE xliff SYSTEM \"xliff.dtd\">\n<xliff><file><body>\n"
+                      "<trans-unit resname=\"1\"><source>a</source><target>a&nbsp;b</target></trans-unit>\n"
+                      "</body></file></xliff>")
+        << u"f.xlf:4: the entity &nbsp; is not declared in the file; external entities are not read"_s;
+    QTest::newRow("XLIFF that is not UTF-8 on its fourth line")
+        << ExchangeFormat::Xliff
+        << QByteArray("<xliff><file><body>\n\n\n<trans-unit resname=\"1\"><target>\xE9</target>")
+        << u"f.xlf:4: the file is not valid UTF-8"_s;
+    QTest::newRow("XLIFF in UTF-16 with a mismatched tag")
+        << ExchangeFormat::Xliff << utf16WithMark(u"<xliff><file>\n<body></file>"_s)
+        << u"f.xlf:2: Opening and ending tag mismatch."_s;
 
     QTest::newRow("PO string without its closing quote")
         << ExchangeFormat::Po << QByteArray("msgctxt \"1\"\nmsgid \"a\nmsgstr \"b\"\n")
@@ -438,6 +523,14 @@ void TestExchangeFormats::damagedFileNamesTheLine_data()
         << u"f.po:3: the charset ISO-8859-1; only UTF-8 is read"_s;
     QTest::newRow("PO that is not UTF-8") << ExchangeFormat::Po << QByteArray("msgid \"a\"\n\nmsgstr \"\xE9t\xE9\"\n")
                                           << u"f.po:3: the file is not valid UTF-8"_s;
+    QTest::newRow("PO in UTF-16 without a byte order mark")
+        << ExchangeFormat::Po << utf16WithMark(u"msgctxt \"1\"\nmsgid \"a\"\nmsgstr \"b\"\n"_s).sliced(2)
+        << u"f.po:1: the file looks like UTF-16; save it as UTF-8"_s;
+    QTest::newRow("PO with a zero byte") << ExchangeFormat::Po << QByteArray("msgid \"a\"\nmsgstr \"b\0c\"\n", 23)
+                                         << u"f.po:2: a zero byte, which no text file holds"_s;
+    QTest::newRow("PO keyword with an escape sequence")
+        << ExchangeFormat::Po << QByteArray("msgid \"a\"\n\x1B[2Jmsgstr \"b\"\n")
+        << u"f.po:2: unknown keyword \"\\x1B[2Jmsgstr\""_s;
 
     QTest::newRow("CSV quoted field that never ends")
         << ExchangeFormat::Csv << QByteArray("item,text\n1,a\n2,\"b\n\nc\n")
@@ -455,6 +548,12 @@ void TestExchangeFormats::damagedFileNamesTheLine_data()
                                                 << u"f.csv:2: the slot \"five\" is not a number"_s;
     QTest::newRow("CSV that is not UTF-8")
         << ExchangeFormat::Csv << QByteArray("item,text\n1,a\n2,\xFF\n") << u"f.csv:3: the file is not valid UTF-8"_s;
+    QTest::newRow("CSV in UTF-16 with a byte order mark")
+        << ExchangeFormat::Csv << utf16WithMark(u"item,text\r\n1,a\r\n"_s)
+        << u"f.csv:1: the file looks like UTF-16; save it as UTF-8"_s;
+    QTest::newRow("CSV slot with control characters and a line break")
+        << ExchangeFormat::Csv << QByteArray("item,slot,text\n1,\"\x1B]0;x\x07\n5\",a\n")
+        << u"f.csv:2: the slot \"\\x1B]0;x\\x07\\x0A5\" is not a number"_s;
 }
 
 void TestExchangeFormats::damagedFileNamesTheLine()

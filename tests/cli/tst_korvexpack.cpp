@@ -96,6 +96,9 @@ private slots:
     void importRefusesAndWritesNothing();
     void importCutsWithCut();
     void importOfADamagedFileNamesTheLine();
+    void importOfAFileNestedDeep();
+    void importMessagesShowNoControlCharacters_data();
+    void importMessagesShowNoControlCharacters();
 
 private:
     QString packFile(const QString &name) const { return m_pack + u'/' + name; }
@@ -531,6 +534,53 @@ void TestKorvexPack::importOfADamagedFileNamesTheLine()
     QVERIFY2(run.err.startsWith(QDir::toNativeSeparators(file(u"ru.xlf"_s)) + u":3: "_s), qPrintable(run.err));
     QVERIFY(run.err.endsWith(u"korvex-pack import: the file is damaged; nothing is written\n"_s));
     QVERIFY(!QFileInfo::exists(m_small + u"/SAVED_LANGUAGES"_s));
+}
+
+void TestKorvexPack::importOfAFileNestedDeep()
+{
+    // 2.4 MB: a pack of a thousand strings may take it, and a reader that called itself
+    // for every <body> ran out of stack at a fifth of it.
+    const QString pack = file(u"thousand"_s);
+    QDir().mkpath(pack);
+    writeFile(pack + u"/HeaderInfo.bin"_s, fixtures::indexForSlots(std::vector<qint32>(1000, 4)));
+    writeFile(pack + u"/ru.gz"_s, languageFile(std::vector<std::pair<qint32, QString>>(1000, {4, u"a"_s})));
+    writeFile(file(u"ru.xlf"_s), "<xliff><file>" + QByteArray("<body>").repeated(400'000));
+    const Run run = korvexPack({u"import"_s, pack, u"ru"_s, file(u"ru.xlf"_s)});
+    QCOMPARE(run.exitCode, 1);
+    QCOMPARE(run.err, QDir::toNativeSeparators(file(u"ru.xlf"_s))
+                          + u":1: Premature end of document.\n"_s
+                            u"korvex-pack import: the file is damaged; nothing is written\n"_s);
+}
+
+void TestKorvexPack::importMessagesShowNoControlCharacters_data()
+{
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QByteArray>("content");
+    QTest::addColumn<QString>("message");
+    const QString po = u"msgctxt \"2\"\nmsgid \"OK\"\nmsgstr \"Ja\"\n"_s;
+    QTest::newRow("PO in UTF-16 without a byte order mark")
+        << u"ru.po"_s << QByteArray(reinterpret_cast<const char *>(po.utf16()), po.size() * 2)
+        << u"FILE:1: the file looks like UTF-16; save it as UTF-8\n"_s
+           u"korvex-pack import: the file is damaged; nothing is written\n"_s;
+    QTest::newRow("CSV item with an escape sequence, in a file named with a percent sign")
+        << u"ru%1.csv"_s << QByteArray("item,text\n\x1B[2J,x\n")
+        << u"FILE:2: item \\x1B[2J: no such item in the pack, which has items 1 to 3\n"_s
+           u"korvex-pack import: 1 rows refused; nothing is written\n"_s;
+    QTest::newRow("XLIFF made for a language with a control character")
+        << u"ru.xlf"_s << QByteArray("<xliff version=\"1.2\"><file target-language=\"r&#x9B;u\"><body/></file></xliff>")
+        << u"FILE: the file was made for the language \"r\\x9Bu\", not \"ru\"; "_s
+           u"nothing is written (--force imports it all the same)\n"_s;
+}
+
+void TestKorvexPack::importMessagesShowNoControlCharacters()
+{
+    QFETCH(QString, name);
+    QFETCH(QByteArray, content);
+    QFETCH(QString, message);
+    writeFile(file(name), content);
+    const Run run = korvexPack({u"import"_s, m_small, u"ru"_s, file(name)});
+    QCOMPARE(run.exitCode, 1);
+    QCOMPARE(run.err, message.replace(u"FILE"_s, QDir::toNativeSeparators(file(name))));
 }
 
 QTEST_GUILESS_MAIN(TestKorvexPack)
