@@ -31,15 +31,30 @@ void ReportFigure(const char *name, double value)
 void BestFigures::add(const Figures &figures)
 {
     for (const auto &[name, value] : figures) {
-        const auto known = m_best.find(name);
-        m_best[name] = known == m_best.end() ? value : std::min(known->second, value);
+        const bool known = m_best.count(name) != 0;
+        m_best[name] = known ? std::min(m_best[name], value) : value;
+        m_worst[name] = known ? std::max(m_worst[name], value) : value;
     }
 }
 
-double BestFigures::operator[](const std::string &name) const
+namespace {
+
+double figureOf(const Figures &figures, const std::string &name)
 {
-    const auto known = m_best.find(name);
-    if (known == m_best.end())
+    const auto known = figures.find(name);
+    if (known == figures.end())
         qFatal("no figure %s was reported", name.c_str());
     return known->second;
+}
+
+} // namespace
+
+double BestFigures::operator[](const std::string &name) const
+{
+    return figureOf(m_best, name);
+}
+
+double BestFigures::worst(const std::string &name) const
+{
+    return figureOf(m_worst, name);
 }

@@ -18,13 +18,16 @@ Figures RunFresh(const QStringList &arguments);
 // Reports one figure of a fresh run to the program that started it.
 void ReportFigure(const char *name, double value);
 
-// The lowest value each figure took over several runs.
+// The lowest value each figure took over several runs, and the highest, for a figure
+// whose every run must stay under a bound.
 class BestFigures
 {
 public:
     void add(const Figures &figures);
     double operator[](const std::string &name) const;
+    double worst(const std::string &name) const;
 
 private:
     Figures m_best;
+    Figures m_worst;
 };

@@ -19,7 +19,9 @@
 #include <QFileInfo>
 #include <QKeyEvent>
 #include <QTemporaryDir>
+#include <QTimer>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstring>
 #include <functional>
@@ -186,7 +188,26 @@ void runWindow(int argc, char **argv, const QString &directory, bool withReferen
     ReportFigure("search", millisecondsOf([&] { form.tntdt1->setText(rare); }));
     check(form.lst1->count() > 0, "find the text of a row");
 
+    // SAVE encodes and writes beside the window: a timer that asks for a tick every
+    // millisecond shows the longest time the window took no event meanwhile.
+    QElapsedTimer clock;
+    qint64 lastEvent = 0;
+    qint64 longestGap = 0;
+    const auto eventTaken = [&] {
+        const qint64 now = clock.nsecsElapsed();
+        longestGap = std::max(longestGap, now - lastEvent);
+        lastEvent = now;
+    };
+    QTimer ticks;
+    ticks.setTimerType(Qt::PreciseTimer);
+    ticks.setInterval(1);
+    QObject::connect(&ticks, &QTimer::timeout, eventTaken);
+    ticks.start();
+    clock.start();
     ReportFigure("save", millisecondsOf([&] { form.btn3Click(); }));
+    eventTaken();
+    ticks.stop();
+    ReportFigure("save-freeze", double(longestGap) / 1e6);
     check(!Modified
               && QFileInfo::exists(directory + QStringLiteral("/SAVED_LANGUAGES/")
                                    + GeneratedPack::LanguageFileName.toString()),
@@ -245,6 +266,8 @@ void runAll(int argc, char **argv)
     std::printf("  codec encode                   %8.1f ms\n", encode);
     std::printf("  save from the grid             %8.1f ms = %.2f x encode (at most 1.1)\n", best["save"],
                 best["save"] / encode);
+    std::printf("  longest without an event then  %8.1f ms, %.1f in the worst run (at most 50)\n", best["save-freeze"],
+                best.worst("save-freeze"));
     std::printf("  jump to the last row and paint %8.1f ms (under 50)\n", best["jump"]);
     std::printf("  page down and paint            %8.1f ms\n", best["page"]);
     std::printf("  type a key near the end        %8.1f ms\n", best["type"]);

@@ -408,18 +408,14 @@ QByteArray EncodeLanguageFile(const StringTable &table, qint32 itemCount)
 
 LanguageSnapshot TakeLanguageSnapshot(const StringTable &table, qint32 itemCount)
 {
-    LanguageSnapshot snapshot;
-    snapshot.slotLengths = wholeLayout(table, itemCount);
-    snapshot.texts = textColumn(snapshot.slotLengths.size());
-    for (qint32 row = 1; row <= itemCount; ++row)
-        snapshot.texts.push_back(table.cell(StringTable::TextColumn, row));
-    return snapshot;
+    return {wholeLayout(table, itemCount), table.texts()};
 }
 
 QByteArray EncodeLanguageSnapshot(const LanguageSnapshot &snapshot)
 {
     return encodeSlots(snapshot.slotLengths, [&snapshot](qint32 row) -> const QString & {
-        return snapshot.texts[static_cast<size_t>(row - 1)];
+        static const QString outside;
+        return static_cast<size_t>(row) < snapshot.texts.size() ? snapshot.texts[static_cast<size_t>(row)] : outside;
     });
 }
 

@@ -51,14 +51,12 @@ ReferenceRead ReadLanguageFileWithReference(StringTable &table, qint32 itemCount
 // A column 1 that is no integer raises the conversion error.
 QByteArray EncodeLanguageFile(const StringTable &table, qint32 itemCount);
 
-// The slot lengths and texts of rows 1..itemCount as they stood at one moment, to be
-// encoded on another thread while the table goes on changing. The texts share their
-// data with the table's, which gives a cell a new text rather than changing the one
-// it holds, so that a copy stays as it was taken.
+// The slot lengths of rows 1..itemCount and the texts as they stood at one moment, to
+// be encoded on another thread while the table goes on changing.
 struct LanguageSnapshot
 {
     std::vector<qint32> slotLengths;
-    StringTable::Column texts;
+    SharedTexts texts; // of every row, the header's included
 };
 
 // A column 1 that is no integer raises the conversion error, as EncodeLanguageFile does.

@@ -102,7 +102,7 @@ void MemoryStringTable::setCell(int column, int row, const QString &text)
         m_slotLengths.setCell(row, text);
         break;
     default:
-        m_texts[static_cast<size_t>(row)] = inRoomOfItsOwn(text);
+        m_texts.set(static_cast<size_t>(row), inRoomOfItsOwn(text));
         break;
     }
 }
@@ -113,7 +113,7 @@ void MemoryStringTable::replaceAll(int rowCount, std::array<Column, ColumnCount>
     m_slotLengths.assignTexts(rowCount, columns[SlotLengthColumn]);
     Column &texts = columns[TextColumn];
     texts.resize(static_cast<size_t>(rowCount));
-    m_texts = std::move(texts);
+    m_texts = SharedTexts(std::move(texts));
     m_rowCount = rowCount;
 }
 
@@ -124,7 +124,7 @@ void MemoryStringTable::layOut(const std::array<QString, ColumnCount> &headers, 
     m_slotLengths.assignNumbers(headers[SlotLengthColumn], slotLengths);
     Column texts = emptyTexts(rowCount);
     texts[0] = headers[TextColumn];
-    m_texts = std::move(texts);
+    m_texts = SharedTexts(std::move(texts));
     m_rowCount = rowCount;
 }
 
@@ -134,7 +134,7 @@ void MemoryStringTable::replaceCells(int column, int firstRow, Column cells)
         || static_cast<qsizetype>(cells.size()) > m_rowCount - firstRow)
         throw GridError::indexOutOfRange();
     if (column == TextColumn) {
-        std::move(cells.begin(), cells.end(), m_texts.begin() + firstRow);
+        m_texts.replace(static_cast<size_t>(firstRow), std::move(cells));
         return;
     }
     for (size_t i = 0; i < cells.size(); ++i)

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "NumberCells.h"
+#include "SharedTexts.h"
 
 #include <QString>
 
@@ -33,6 +34,9 @@ public:
     // holds no integer. A table that keeps a column as numbers answers without a text.
     virtual std::optional<qint32> cellNumber(int column, int row) const;
     virtual void setCell(int column, int row, const QString &text) = 0;
+    // Column 2 of every row as it stands now, as a copy that costs a few pointers: for
+    // work on another thread while the table goes on changing.
+    virtual SharedTexts texts() const = 0;
     // Gives the table `rowCount` rows whose cells are the given columns; a column
     // shorter than `rowCount` is padded with empty cells.
     virtual void replaceAll(int rowCount, std::array<Column, ColumnCount> columns) = 0;
@@ -58,6 +62,7 @@ public:
     const QString &cell(int column, int row) const override;
     std::optional<qint32> cellNumber(int column, int row) const override;
     void setCell(int column, int row, const QString &text) override;
+    SharedTexts texts() const override { return m_texts; }
     void replaceAll(int rowCount, std::array<Column, ColumnCount> columns) override;
     void layOut(const std::array<QString, ColumnCount> &headers, const std::vector<qint32> &slotLengths) override;
     void replaceCells(int column, int firstRow, Column cells) override;
@@ -74,5 +79,5 @@ private:
     int m_rowCount = 0;
     NumberCells m_itemNumbers;
     NumberCells m_slotLengths;
-    Column m_texts;
+    SharedTexts m_texts;
 };

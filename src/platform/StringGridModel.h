@@ -23,6 +23,7 @@ public:
     const QString &cell(int column, int row) const override;
     std::optional<qint32> cellNumber(int column, int row) const override { return m_cells.cellNumber(column, row); }
     void setCell(int column, int row, const QString &text) override;
+    SharedTexts texts() const override { return m_cells.texts(); }
     void replaceAll(int rowCount, std::array<Column, ColumnCount> columns) override;
     void layOut(const std::array<QString, ColumnCount> &headers, const std::vector<qint32> &slotLengths) override;
     void replaceCells(int column, int firstRow, Column cells) override;
