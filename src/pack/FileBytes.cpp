@@ -3,10 +3,10 @@
 #include "FileDescriptor.h"
 #include "HugePages.h"
 #include "RuntimeErrors.h"
+#include "TemporaryFiles.h"
 
 #include <QFile>
 #include <QFileInfo>
-#include <QRandomGenerator>
 
 #include <cerrno>
 #include <fcntl.h>
@@ -22,18 +22,64 @@ QString systemReason(int error)
     return qt_error_string(error);
 }
 
-// A new file beside the target, under a name of its own that no pack uses; its
-// permissions follow the process's file mode mask, as a newly made file's do.
-Descriptor createTemporaryFile(const QString &directory, QByteArray &path)
+// Writes the bytes into the temporary file `fd` and sees every error before the file
+// replaces anything: written without a buffer, given the replaced file's permissions,
+// forced to the disk and closed, which is where some file systems (FUSE's) report what
+// they could only see late. What returns is a second descriptor of the same open file,
+// which keeps the file locked until it has taken the target's place; -1 with errno set
+// on failure. `replaced` is the regular file whose place it takes, if any.
+Descriptor fillTemporaryFile(Descriptor &fd, const QByteArray &bytes, const struct stat *replaced)
 {
-    for (int attempt = 0; attempt < 100; ++attempt) {
-        const QString name = u".korvex-%1.tmp"_s.arg(QRandomGenerator::global()->generate(), 8, 16, QChar(u'0'));
-        path = QFile::encodeName(directory + u'/' + name);
-        const int fd = ::open(path.constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
-        if (fd >= 0 || errno != EEXIST)
-            return Descriptor(fd);
+    Descriptor lock(::dup(fd.get()));
+    const bool filled = lock.get() >= 0 && WriteAllBytes(fd.get(), bytes)
+                        && (replaced == nullptr || ::fchmod(fd.get(), replaced->st_mode & 07777) == 0)
+                        && ::fsync(fd.get()) == 0 && fd.close();
+    return Descriptor(filled ? lock.release() : -1);
+}
+
+void replaceTarget(const QByteArray &temporaryPath, const QString &path)
+{
+    if (::rename(temporaryPath.constData(), QFile::encodeName(path).constData()) != 0) {
+        const int error = errno;
+        ::unlink(temporaryPath.constData());
+        throw FileCreateError(path, systemReason(error));
     }
-    return Descriptor(-1);
+}
+
+// A file without a name until it is whole leaves nothing behind a kill during the
+// writing. False, with nothing changed, where the folder offers no such file or cannot
+// name it.
+bool saveThroughUnnamedFile(const QString &path, const QString &directory, const QByteArray &bytes,
+                            const struct stat *replaced)
+{
+    Descriptor fd = OpenUnnamedTemporaryFile(directory);
+    if (fd.get() < 0)
+        return false;
+    const Descriptor lock = fillTemporaryFile(fd, bytes, replaced);
+    if (lock.get() < 0)
+        throw FileCreateError(path, systemReason(errno));
+    QByteArray temporaryPath;
+    if (!NameTemporaryFile(lock.get(), directory, temporaryPath))
+        return false;
+    replaceTarget(temporaryPath, path);
+    return true;
+}
+
+// A kill leaves this one behind, for the next save into the folder to remove.
+void saveThroughNamedFile(const QString &path, const QString &directory, const QByteArray &bytes,
+                          const struct stat *replaced)
+{
+    QByteArray temporaryPath;
+    Descriptor fd = CreateNamedTemporaryFile(directory, temporaryPath);
+    if (fd.get() < 0)
+        throw FileCreateError(path, systemReason(errno));
+    const Descriptor lock = fillTemporaryFile(fd, bytes, replaced);
+    if (lock.get() < 0) {
+        const int error = errno;
+        ::unlink(temporaryPath.constData());
+        throw FileCreateError(path, systemReason(error));
+    }
+    replaceTarget(temporaryPath, path);
 }
 
 // The directory's own entries reach the disk too, so that a crash after the save
@@ -100,21 +146,10 @@ void SaveWholeFile(const QString &path, const QByteArray &bytes)
         throw FileCreateError(path, systemReason(EISDIR));
 
     const QString directory = QFileInfo(path).path();
-    QByteArray temporaryPath;
-    Descriptor fd = createTemporaryFile(directory, temporaryPath);
-    if (fd.get() < 0)
-        throw FileCreateError(path, systemReason(errno));
-
-    // Every write error is seen here, before the temporary file replaces anything:
-    // the bytes are written without a buffer, then forced to the disk.
-    const bool written = WriteAllBytes(fd.get(), bytes)
-                         && (!exists || !S_ISREG(existing.st_mode) || ::fchmod(fd.get(), existing.st_mode & 07777) == 0)
-                         && ::fsync(fd.get()) == 0 && fd.close()
-                         && ::rename(temporaryPath.constData(), target.constData()) == 0;
-    if (!written) {
-        const int error = errno;
-        ::unlink(temporaryPath.constData());
-        throw FileCreateError(path, systemReason(error));
-    }
+    RemoveSaveLeftovers(directory);
+    // Only a regular file has permissions to keep; a link is replaced by a file of the mask.
+    const struct stat *replaced = exists && S_ISREG(existing.st_mode) ? &existing : nullptr;
+    if (!saveThroughUnnamedFile(path, directory, bytes, replaced))
+        saveThroughNamedFile(path, directory, bytes, replaced);
     syncDirectory(directory);
 }

@@ -24,5 +24,9 @@ QByteArray LoadWholeFile(const QString &path, qint64 maxBytes = std::numeric_lim
 // symbolic link is replaced by a regular file; the link's target is never written.
 // On any failure an existing target is left exactly as it was, no temporary file
 // remains, and "Cannot create file "<path>". <reason>" is raised with the system's
-// reason ("No space left on device", "Permission denied").
+// reason ("No space left on device", "Permission denied"). A kill of the process
+// leaves the older target too, and where the file system offers files without a name
+// nothing else; whatever temporary file a kill does leave, the next save into the same
+// folder removes. An existing file's permissions stay; a new file's follow the
+// process's file mode mask, as any newly made file's do.
 void SaveWholeFile(const QString &path, const QByteArray &bytes);

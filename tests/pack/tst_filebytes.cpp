@@ -1,5 +1,6 @@
 #include "FileBytes.h"
 #include "FileSizeLimit.h"
+#include "FilteredChild.h"
 #include "RuntimeErrors.h"
 #include "TestFiles.h"
 
@@ -8,15 +9,29 @@
 #include <QFileInfo>
 #include <QScopeGuard>
 #include <QRandomGenerator>
+#include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QTest>
 
+#include <csignal>
+#include <fcntl.h>
+#include <linux/seccomp.h>
 #include <sys/mount.h>
 #include <sys/stat.h>
+#include <sys/syscall.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 using namespace Qt::Literals::StringLiterals;
+using namespace fixtures;
 using namespace testfiles;
+
+// What the folder of a save offers, as the save's child process finds it.
+enum class Folder { OffersUnnamedFiles, OffersNoUnnamedFiles, CannotNameUnnamedFiles };
+// The system call at which a save's child process is killed.
+enum class Kill { AtWrite, AtSync, AtLink, AtRename };
+Q_DECLARE_METATYPE(Folder)
+Q_DECLARE_METATYPE(Kill)
 
 namespace {
 
@@ -46,6 +61,101 @@ QString createError(const QString &path, const QString &reason)
     return u"Cannot create file \"%1\". %2"_s.arg(path, reason);
 }
 
+QStringList leftovers(const QString &directory)
+{
+    return entries(directory).filter(QRegularExpression(u"^\\.korvex-"_s));
+}
+
+bool offersUnnamedFiles(const QString &directory)
+{
+    const int fd = ::open(QFile::encodeName(directory).constData(), O_TMPFILE | O_WRONLY | O_CLOEXEC, 0600);
+    return fd >= 0 && ::close(fd) == 0;
+}
+
+std::vector<SyscallRule> rulesOf(std::initializer_list<long> numbers, unsigned action)
+{
+    std::vector<SyscallRule> rules;
+    for (const long number : numbers)
+        rules.push_back({number, action});
+    return rules;
+}
+
+std::vector<SyscallRule> rulesOf(Folder folder)
+{
+    switch (folder) {
+    case Folder::OffersUnnamedFiles:
+        return {};
+    case Folder::OffersNoUnnamedFiles: {
+        // As a file system without O_TMPFILE answers.
+        const unsigned unnamed = O_TMPFILE & ~O_DIRECTORY;
+        const unsigned refused = SECCOMP_RET_ERRNO | EOPNOTSUPP;
+        return {
+#ifdef SYS_open
+            {SYS_open, refused, SyscallRule::Test::HasBits, 1, unnamed},
+#endif
+            {SYS_openat, refused, SyscallRule::Test::HasBits, 2, unnamed}};
+    }
+    case Folder::CannotNameUnnamedFiles:
+        // As linking through /proc/self/fd answers where /proc is not mounted.
+        return rulesOf(
+            {
+#ifdef SYS_link
+                SYS_link,
+#endif
+                SYS_linkat},
+            SECCOMP_RET_ERRNO | ENOENT);
+    }
+    return {};
+}
+
+std::vector<SyscallRule> rulesOf(Kill kill, unsigned action = SECCOMP_RET_KILL_PROCESS)
+{
+    switch (kill) {
+    case Kill::AtWrite:
+        // The test's own output goes to descriptors 1 and 2; the save's file is above.
+        return {{SYS_write, action, SyscallRule::Test::AtLeast, 0, 3}};
+    case Kill::AtSync:
+        return rulesOf({SYS_fsync, SYS_fdatasync}, action);
+    case Kill::AtLink:
+        return rulesOf(
+            {
+#ifdef SYS_link
+                SYS_link,
+#endif
+                SYS_linkat},
+            action);
+    case Kill::AtRename:
+        return rulesOf(
+            {
+#ifdef SYS_rename
+                SYS_rename,
+#endif
+#ifdef SYS_renameat
+                SYS_renameat,
+#endif
+                SYS_renameat2},
+            action);
+    }
+    return {};
+}
+
+std::vector<SyscallRule> operator+(std::vector<SyscallRule> rules, const std::vector<SyscallRule> &more)
+{
+    rules.insert(rules.end(), more.begin(), more.end());
+    return rules;
+}
+
+// Where the row means the folder as it is, it must offer unnamed files, or the row
+// would prove nothing of them.
+bool folderServesTheRow(Folder folder, const QString &directory)
+{
+    return folder != Folder::OffersUnnamedFiles || offersUnnamedFiles(directory);
+}
+
+constexpr const char *NoUnnamedFilesHere =
+    "the test folder's file system offers no unnamed files (O_TMPFILE); run the test with TMPDIR "
+    "on ext4, XFS, Btrfs or tmpfs";
+
 } // namespace
 
 class TestFileBytes : public QObject
@@ -61,6 +171,13 @@ private slots:
     void linkedSaveFolderIsFollowed();
     void permissionsOfTheReplacedFileStay();
     void unwritableFolderNamesTheReason();
+    void killedSaveLeavesNothing_data();
+    void killedSaveLeavesNothing();
+    void runningSaveKeepsItsFile_data();
+    void runningSaveKeepsItsFile();
+    void nextSaveRemovesOnlyItsOwnLeftovers();
+    void saveKeepsItsPromisesWithoutUnnamedFiles_data();
+    void saveKeepsItsPromisesWithoutUnnamedFiles();
 };
 
 void TestFileBytes::fullDiskKeepsTheOlderFile_data()
@@ -187,6 +304,146 @@ void TestFileBytes::unwritableFolderNamesTheReason()
         QCOMPARE(error.message(), createError(path, u"Permission denied"_s));
     }
     QCOMPARE(readFile(path), QByteArray("older"));
+}
+
+void TestFileBytes::killedSaveLeavesNothing_data()
+{
+    QTest::addColumn<Folder>("folder");
+    QTest::addColumn<Kill>("kill");
+    QTest::addColumn<int>("leftUntilTheNextSave");
+    QTest::newRow("killed at the write") << Folder::OffersUnnamedFiles << Kill::AtWrite << 0;
+    QTest::newRow("killed at the sync") << Folder::OffersUnnamedFiles << Kill::AtSync << 0;
+    QTest::newRow("killed as the whole file gets its name") << Folder::OffersUnnamedFiles << Kill::AtLink << 0;
+    QTest::newRow("killed at the rename") << Folder::OffersUnnamedFiles << Kill::AtRename << 1;
+    QTest::newRow("no unnamed files, killed at the write") << Folder::OffersNoUnnamedFiles << Kill::AtWrite << 1;
+    QTest::newRow("no unnamed files, killed at the sync") << Folder::OffersNoUnnamedFiles << Kill::AtSync << 1;
+    QTest::newRow("no unnamed files, killed at the rename") << Folder::OffersNoUnnamedFiles << Kill::AtRename << 1;
+    QTest::newRow("unnamed file without a name, killed at the rename")
+        << Folder::CannotNameUnnamedFiles << Kill::AtRename << 1;
+}
+
+void TestFileBytes::killedSaveLeavesNothing()
+{
+    QFETCH(Folder, folder);
+    QFETCH(Kill, kill);
+    QFETCH(int, leftUntilTheNextSave);
+    QTemporaryDir dir;
+    QVERIFY2(folderServesTheRow(folder, dir.path()), NoUnnamedFilesHere);
+    const QString path = dir.filePath(u"ru.gz"_s);
+    const QByteArray older = incompressible(256 * 1024);
+    writeFile(path, older);
+
+    const ChildEnd end = RunFilteredChild(rulesOf(folder) + rulesOf(kill), [&] { SaveWholeFile(path, "killed"); });
+    QVERIFY2(WIFSIGNALED(end.status) && WTERMSIG(end.status) == SIGSYS, qPrintable(end.describe()));
+    QVERIFY(readFile(path) == older);
+    QCOMPARE(leftovers(dir.path()).size(), leftUntilTheNextSave);
+
+    SaveWholeFile(path, "the next save");
+    QCOMPARE(entries(dir.path()), QStringList{u"ru.gz"_s});
+    QCOMPARE(readFile(path), QByteArray("the next save"));
+}
+
+void TestFileBytes::runningSaveKeepsItsFile_data()
+{
+    QTest::addColumn<Folder>("folder");
+    QTest::newRow("a save whose file got its name at the end") << Folder::OffersUnnamedFiles;
+    QTest::newRow("a save whose file had a name from the start") << Folder::OffersNoUnnamedFiles;
+}
+
+void TestFileBytes::runningSaveKeepsItsFile()
+{
+    QFETCH(Folder, folder);
+    QTemporaryDir dir;
+    QVERIFY2(folderServesTheRow(folder, dir.path()), NoUnnamedFilesHere);
+    const QString other = dir.filePath(u"el.gz"_s);
+    const QString path = dir.filePath(u"ru.gz"_s);
+
+    // Another KORVEX stands at the rename of its save, its file whole beside the target.
+    pid_t running = 0;
+    const ChildEnd end = RunFilteredChild(
+        rulesOf(folder) + rulesOf(Kill::AtRename, SECCOMP_RET_TRAP), [&] { SaveWholeFile(other, "running"); },
+        &running);
+    const auto endRunning = qScopeGuard([&] {
+        if (running > 0) {
+            ::kill(running, SIGKILL);
+            ::waitpid(running, nullptr, 0);
+        }
+    });
+    QVERIFY2(running > 0, qPrintable(end.describe()));
+    const QStringList runningFile = leftovers(dir.path());
+    QCOMPARE(runningFile.size(), 1);
+
+    SaveWholeFile(path, "saved meanwhile");
+    QCOMPARE(leftovers(dir.path()), runningFile);
+    QCOMPARE(readFile(path), QByteArray("saved meanwhile"));
+
+    // Once it is killed, what it left is a leftover as any other.
+    ::kill(running, SIGKILL);
+    ::waitpid(running, nullptr, 0);
+    running = 0;
+    SaveWholeFile(path, "saved again");
+    QCOMPARE(entries(dir.path()), QStringList{u"ru.gz"_s});
+}
+
+void TestFileBytes::nextSaveRemovesOnlyItsOwnLeftovers()
+{
+    QTemporaryDir dir;
+    QDir(dir.path()).mkpath(u"elsewhere"_s);
+    QDir(dir.path()).mkpath(u".korvex-22222222.tmp/inside"_s);
+    writeFile(dir.filePath(u"elsewhere/notes.txt"_s), "notes");
+    writeFile(dir.filePath(u".korvex-0123abcd.tmp"_s), "killed save of this program");
+    const QStringList others{u".korvex-0123ABCD.tmp"_s, u".korvex-0123abcd.tmp.part"_s, u".korvex-notes.tmp"_s,
+                             u"ru.gz.tmp"_s};
+    for (const QString &name : others)
+        writeFile(dir.filePath(name), "another program's");
+    QVERIFY(QFile::link(u"elsewhere/notes.txt"_s, dir.filePath(u".korvex-11111111.tmp"_s)));
+    QCOMPARE(::mkfifo(QFile::encodeName(dir.filePath(u".korvex-33333333.tmp"_s)).constData(), 0600), 0);
+
+    SaveWholeFile(dir.filePath(u"ru.gz"_s), "saved");
+
+    QStringList kept = others
+                       + QStringList{u".korvex-11111111.tmp"_s, u".korvex-22222222.tmp"_s, u".korvex-33333333.tmp"_s,
+                                     u"elsewhere"_s, u"ru.gz"_s};
+    kept.sort();
+    QStringList left = entries(dir.path());
+    left.sort();
+    QCOMPARE(left, kept);
+    for (const QString &name : others)
+        QCOMPARE(readFile(dir.filePath(name)), QByteArray("another program's"));
+    QCOMPARE(readFile(dir.filePath(u"elsewhere/notes.txt"_s)), QByteArray("notes"));
+    QVERIFY(QFileInfo::exists(dir.filePath(u".korvex-22222222.tmp/inside"_s)));
+}
+
+void TestFileBytes::saveKeepsItsPromisesWithoutUnnamedFiles_data()
+{
+    QTest::addColumn<Folder>("folder");
+    QTest::newRow("no unnamed files") << Folder::OffersNoUnnamedFiles;
+    QTest::newRow("unnamed files that cannot be named") << Folder::CannotNameUnnamedFiles;
+}
+
+void TestFileBytes::saveKeepsItsPromisesWithoutUnnamedFiles()
+{
+    QFETCH(Folder, folder);
+    QTemporaryDir dir;
+    const QString kept = dir.filePath(u"kept.gz"_s);
+    const QString fresh = dir.filePath(u"fresh.gz"_s);
+    writeFile(kept, "old");
+    QCOMPARE(::chmod(QFile::encodeName(kept).constData(), 0640), 0);
+    const mode_t mask = ::umask(0);
+    ::umask(mask);
+
+    const ChildEnd end = RunFilteredChild(rulesOf(folder), [&] {
+        SaveWholeFile(kept, "new");
+        SaveWholeFile(fresh, "new");
+        const FileSizeLimit limit(1000);
+        SaveWholeFile(kept, incompressible(1 << 20));
+    });
+    QVERIFY2(WIFEXITED(end.status) && WEXITSTATUS(end.status) == ChildWorkThrew, qPrintable(end.describe()));
+    QCOMPARE(end.thrown, createError(kept, u"File too large"_s));
+    QCOMPARE(readFile(kept), QByteArray("new"));
+    QCOMPARE(modeOf(kept), mode_t(0640));
+    QCOMPARE(modeOf(fresh), mode_t(0666 & ~mask));
+    QCOMPARE(entries(dir.path()), (QStringList{u"fresh.gz"_s, u"kept.gz"_s}));
 }
 
 QTEST_GUILESS_MAIN(TestFileBytes)
