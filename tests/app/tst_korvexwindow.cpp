@@ -1,3 +1,5 @@
+#include "NeedsInstall.h"
+
 #include <QDir>
 #include <QFile>
 #include <QImage>
@@ -91,7 +93,7 @@ void TestKorvexWindow::initTestCase()
     const QString xvfb = QStandardPaths::findExecutable(u"Xvfb"_s);
     m_xwininfo = QStandardPaths::findExecutable(u"xwininfo"_s);
     if (xvfb.isEmpty() || m_xwininfo.isEmpty())
-        QSKIP("Xvfb and xwininfo are needed (scripts/install-deps installs them)");
+        KORVEX_SKIP_UNINSTALLED("Xvfb or xwininfo (xvfb, x11-utils)");
     QVERIFY(m_dir.isValid());
 
     // The server picks a free display number itself and writes it to standard output.
@@ -224,7 +226,7 @@ void TestKorvexWindow::mainWindowAppears()
     // wider fallback font or a cut ends it far from there.
     const QString tahomaBold = u"/usr/share/wine/fonts/tahomabd.ttf"_s;
     if (!QFile::exists(tahomaBold))
-        QSKIP("fonts-wine is needed (scripts/install-deps installs it)");
+        KORVEX_SKIP_UNINSTALLED("fonts-wine");
     const auto blue = [](const QColor &pixel) {
         return pixel.blue() > 150 && pixel.red() < 110 && pixel.green() < 110;
     };

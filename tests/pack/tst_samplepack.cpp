@@ -7,6 +7,7 @@
 #include "IndexFile.h"
 #include "LanguageFile.h"
 #include "MemoryStream.h"
+#include "NeedsInstall.h"
 #include "PackFixtures.h"
 #include "TestFiles.h"
 #include "UtilityPasZlib.h"
@@ -94,7 +95,7 @@ void TestSamplePack::readsAndWritesBackTheSameContent()
 
     const QByteArray byPython = pythonInflate(written);
     if (byPython.isEmpty())
-        QSKIP("python3 cannot be run here");
+        KORVEX_SKIP_UNINSTALLED("python3");
     QCOMPARE(byPython, original);
 }
 

@@ -1,4 +1,5 @@
 #include "FontDialog.h"
+#include "NeedsInstall.h"
 #include "TestMain.h"
 
 #include <QFile>
@@ -15,6 +16,21 @@ using namespace Qt::Literals::StringLiterals;
 namespace {
 
 const QString SerifFile = u"/usr/share/fonts/truetype/dejavu/DejaVuSerif.ttf"_s;
+
+// The faces that the rows below pass through, by the package that brings them. Without
+// them the dialog finds other families and styles, and a row no longer shows its fault.
+struct NeededFace
+{
+    QString file;
+    const char *package;
+};
+const NeededFace NeededFaces[] = {
+    {SerifFile, "fonts-dejavu-core"},
+    {u"/usr/share/fonts/truetype/dejavu/DejaVuSerif-BoldItalic.ttf"_s, "fonts-dejavu-extra"},
+    {u"/usr/share/fonts/truetype/dejavu/DejaVuSans-BoldOblique.ttf"_s, "fonts-dejavu-extra"},
+    {u"/usr/share/fonts/truetype/dejavu/DejaVuMathTeXGyre.ttf"_s, "fonts-dejavu-extra"},
+    {u"/usr/share/wine/fonts/tahomabd.ttf"_s, "fonts-wine"},
+};
 
 // The font file with another maker's id in its OS/2 table: to the font database the
 // same family from a second foundry.
@@ -69,9 +85,12 @@ private slots:
 
 void TestFontDialog::initTestCase()
 {
+    for (const NeededFace &face : NeededFaces) {
+        if (!QFile::exists(face.file))
+            KORVEX_SKIP_UNINSTALLED(face.package);
+    }
     QFile serif(SerifFile);
-    if (!serif.open(QIODevice::ReadOnly))
-        QSKIP("fonts-dejavu-core is needed (scripts/install-deps installs it)");
+    QVERIFY(serif.open(QIODevice::ReadOnly));
     QVERIFY(QFontDatabase::addApplicationFontFromData(fromAnotherFoundry(serif.readAll())) >= 0);
 }
 

@@ -1,5 +1,6 @@
 #include "AnsiText.h"
 #include "IniFile.h"
+#include "NeedsInstall.h"
 #include "TestFiles.h"
 
 #include <QStringDecoder>
@@ -155,7 +156,7 @@ void TestIniFileEncodings::codePageAgreesWithTheSystemTables()
 {
     QStringDecoder system("windows-1251");
     if (!system.isValid())
-        QSKIP("Qt has no Windows-1251 of its own here to compare with");
+        KORVEX_SKIP_UNINSTALLED("Qt's Windows-1251, from ICU (libqt6core6, libicu72)");
     for (int value = 0; value <= 0xFF; ++value) {
         const QByteArray byte(1, char(value));
         QCOMPARE(fromAnsi(byte), QString(system.decode(byte)));
