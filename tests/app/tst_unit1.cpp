@@ -137,7 +137,12 @@ void TestUnit1::timerChain()
     QCOMPARE(form.btn1->text(), u"Select directory"_s);
     QCOMPARE(STR14, u"Save changes?"_s);
 
-    QTest::qWait(250);
+    // Each stage runs once: with both timers stopped and nothing left queued, no
+    // timeout can follow.
+    QCoreApplication::sendPostedEvents();
+    QCoreApplication::processEvents();
+    QVERIFY(!form.tmr1->isActive());
+    QVERIFY(!form.tmr2->isActive());
     QCOMPARE(firstStage.size(), 1);
     QCOMPARE(secondStage.size(), 1);
 }

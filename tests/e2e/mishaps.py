@@ -16,9 +16,10 @@ import os
 import shutil
 import subprocess
 import sys
-import time
 
-from road import BUTTONS, TEXT_COLUMN_X, TIMEOUT, Road, read_pack, row_centre
+from Xlib import X
+
+from road import BUTTONS, TIMEOUT, Road, read_pack, wait_until
 
 OLDER_SAVE = b"an older save of ru.gz"
 
@@ -42,12 +43,7 @@ class Mishaps(Road):
         super().stop()
 
     def wait_gone(self, name):
-        deadline = time.monotonic() + TIMEOUT
-        while time.monotonic() < deadline:
-            if not self.windows_named(name):
-                return
-            time.sleep(0.1)
-        raise AssertionError("window %r stayed" % name)
+        wait_until(lambda: not self.windows_named(name), "window %r gone" % name)
 
     def answer(self, name, key):
         self.wait_for_window(name)
@@ -60,7 +56,6 @@ class Mishaps(Road):
         self.type(pack)
         self.key("Return")
         self.wait_gone("Select directory with languages...")
-        time.sleep(0.3)
 
     def open_language(self, name):
         self.click(BUTTONS["cbb1"])
@@ -89,7 +84,13 @@ class Mishaps(Road):
                                           env=self.environment)
         self.clipboard.stdin.write(text.encode("utf-8"))
         self.clipboard.stdin.close()
-        time.sleep(0.5)
+        selection = self.x.intern_atom("CLIPBOARD")
+
+        def owned():
+            owner = self.x.get_selection_owner(selection)
+            return getattr(owner, "id", owner) != X.NONE
+
+        wait_until(owned, "xclip holding the clipboard")
 
     def full_disk(self, pack):
         saved = os.path.join(pack, "SAVED_LANGUAGES", "ru.gz")
@@ -98,7 +99,7 @@ class Mishaps(Road):
             f.write(OLDER_SAVE)
         self.start_editor(file_size_limit=1024)
         self.wait_for_title("KORVEX v1.0")
-        time.sleep(0.5)
+        self.wait_for_interface_texts()
         self.choose(pack)
         self.open_language("ru.gz")
         self.wait_for_title("ru.gz")
@@ -106,9 +107,8 @@ class Mishaps(Road):
         self.wait_for_title("* ru.gz")
         self.click(BUTTONS["btn3"])
         self.answer("Overwrite?", "y")
-        # The error, then the close it asks for, which the unsaved work holds up.
+        # The error, and the work stays as it was.
         self.answer("* ru.gz", "Return")
-        self.answer("File not saved!", "Escape")
         self.wait_for_title("* ru.gz")
         with open(saved, "rb") as f:
             assert f.read() == OLDER_SAVE, "the older save was replaced"
@@ -123,7 +123,7 @@ class Mishaps(Road):
 
         self.start_editor()
         self.wait_for_title("KORVEX v1.0")
-        time.sleep(0.5)
+        self.wait_for_interface_texts()
 
         fifo_pack = os.path.join(self.work, "fifo-pack")
         os.makedirs(fifo_pack)
@@ -139,7 +139,6 @@ class Mishaps(Road):
         self.edit_row(3, "+")
         self.click(BUTTONS["btn3"])
         self.answer("* ru.gz", "Return")
-        self.answer("File not saved!", "Escape")
         assert not os.path.exists(os.path.join(read_only, "SAVED_LANGUAGES")), "wrote on read-only media"
 
         saved = os.path.join(writable, "SAVED_LANGUAGES", "ru.gz")

@@ -27,7 +27,10 @@ import zlib
 from Xlib import X, Xatom, display, protocol
 
 CAPTION = "KORVEX v1.0 - mobile language pack editor"
+# How long a state may take to come: far more than it ever needs, since every wait
+# polls for what it waits for and ends as soon as it is there.
 TIMEOUT = 20.0
+POLL = 0.02
 
 # Positions in the main window's client area, from its layout.
 GRID = (17, 145)  # top left of the grid's cells, inside its frame
@@ -50,6 +53,33 @@ def row_centre(row):
     if row == 1:
         return GRID[1] + 20 + 9
     return GRID[1] + 20 + 18 + (row - 2) * 20 + 10
+
+
+def wait_until(condition, what):
+    """Polls `condition` until it gives something true, and returns that. `what` names
+    the state waited for; it may be a function, asked only when the state never came."""
+    deadline = time.monotonic() + TIMEOUT
+    while True:
+        result = condition()
+        if result:
+            return result
+        if time.monotonic() > deadline:
+            raise AssertionError("%s: not within %d s" % (what() if callable(what) else what, TIMEOUT))
+        time.sleep(POLL)
+
+
+def dark(pixel):
+    return max(pixel) < 100
+
+
+def selection_blue(pixel):
+    red, green, blue = pixel
+    return blue > 150 and red < 100
+
+
+def hit_green(pixel):
+    red, green, blue = pixel
+    return green > 80 and red < 60 and blue < 60
 
 
 def read_pack(directory, language):
@@ -155,34 +185,92 @@ class Road:
         return found
 
     def wait_for_window(self, name):
-        deadline = time.monotonic() + TIMEOUT
-        while time.monotonic() < deadline:
-            found = self.windows_named(name)
-            if found:
-                time.sleep(0.3)  # let it take its focus and paint
-                return found[0]
-            time.sleep(0.1)
-        raise AssertionError("no window named %r appeared" % name)
+        """The window once it is shown and has the keyboard: keys typed before would go
+        to the window behind it."""
+        window = wait_until(lambda: next(iter(self.windows_named(name)), None), "a window named %r" % name)
+        self.wait_for_focus(window)
+        return window
+
+    def focused(self, window):
+        """Whether keys go to `window`. With no window manager the main window never
+        takes the focus: keys go to the window under the pointer, as they do when the
+        focus has gone back to the root window from a closed dialog."""
+        focus = self.x.get_input_focus().focus
+        focus = getattr(focus, "id", focus)
+        main = window.get_wm_name() == CAPTION
+        return focus == window.id or (main and focus in (X.PointerRoot, self.x.screen().root.id))
+
+    def wait_for_focus(self, window):
+        wait_until(lambda: self.focused(window), "the keyboard in window %s" % window.get_wm_name())
+
+    def menus_shown(self):
+        """The context menu and its submenus that are open: the windows that the window
+        manager is not asked about, less tooltips."""
+        kind = self.x.intern_atom("_NET_WM_WINDOW_TYPE")
+        tooltip = self.x.intern_atom("_NET_WM_WINDOW_TYPE_TOOLTIP")
+        shown = 0
+        for window in self.x.screen().root.query_tree().children:
+            try:
+                attributes = window.get_attributes()
+                kinds = window.get_full_property(kind, Xatom.ATOM)
+                if (attributes.override_redirect and attributes.map_state == X.IsViewable
+                        and not (kinds and tooltip in kinds.value)):
+                    shown += 1
+            except Exception:
+                pass
+        return shown
+
+    def wait_for_menus(self, count):
+        wait_until(lambda: self.menus_shown() == count, "%d menus open" % count)
+
+    def pixels(self, area):
+        """The main window's pixels in `area` (x, y, width, height), as (red, green, blue)."""
+        x, y, width, height = area
+        data = self.window.get_image(x, y, width, height, X.ZPixmap, 0xFFFFFFFF).data
+        return [[(data[4 * (row * width + column) + 2], data[4 * (row * width + column) + 1],
+                  data[4 * (row * width + column)]) for column in range(width)] for row in range(height)]
+
+    def wait_for_pixel(self, area, colour, what):
+        wait_until(lambda: any(colour(pixel) for row in self.pixels(area) for pixel in row), what)
+
+    def wait_for_interface_texts(self):
+        """The buttons say "---" until the interface texts arrive, about 200 ms after the
+        start; the caption of the directory button spans far more of it."""
+        x, y = BUTTONS["btn1"]
+        button = (x - 70, y - 8, 140, 16)
+
+        def caption_width():
+            rows = self.pixels(button)
+            inked = [column for column in range(button[2]) if any(dark(row[column]) for row in rows)]
+            return inked and inked[-1] - inked[0] > 40
+
+        wait_until(caption_width, "the interface texts")
 
     def wait_for_title(self, title):
         """The application title, which the main window carries as its icon name."""
-        deadline = time.monotonic() + TIMEOUT
         atom = self.x.intern_atom("_NET_WM_ICON_NAME")
         utf8 = self.x.intern_atom("UTF8_STRING")
-        shown = None
-        while time.monotonic() < deadline:
+        shown = [None]
+
+        def title_shown():
             value = self.window.get_full_property(atom, utf8)
-            shown = value.value.decode("utf-8") if value else None
-            if shown == title:
-                return
-            time.sleep(0.1)
-        raise AssertionError("application title %r, not %r" % (shown, title))
+            shown[0] = value.value.decode("utf-8") if value else None
+            return shown[0] == title
+
+        wait_until(title_shown, lambda: "application title %r, not %r" % (shown[0], title))
 
     def click(self, point, button=1):
-        origin = self.window.translate_coords(self.x.screen().root, 0, 0)
+        """A click into the main window, once it has the keyboard back from a dialog: the
+        keys that follow go to the control clicked."""
+        self.wait_for_focus(self.window)
+        root = self.x.screen().root
+        origin = self.window.translate_coords(root, 0, 0)
         x, y = point[0] - origin.x, point[1] - origin.y
-        self.xdotool("mousemove", "--sync", str(x), str(y), "click", str(button))
-        time.sleep(0.2)
+        pointer = root.query_pointer()
+        # A synchronous move waits for the pointer to move, which it does not when it is
+        # there already: xdotool gives up on that only after some 15 seconds.
+        move = ["mousemove", "--sync", str(x), str(y)] if (pointer.root_x, pointer.root_y) != (x, y) else []
+        self.xdotool(*move, "click", str(button))
 
     def setting(self, key):
         with open(os.path.join(self.program, "SETTINGS.ini"), encoding="utf-8") as f:
@@ -193,11 +281,9 @@ class Road:
 
     def type(self, text):
         self.xdotool("type", "--delay", "40", text)
-        time.sleep(0.2)
 
     def key(self, *keys):
         self.xdotool("key", "--delay", "40", *keys)
-        time.sleep(0.2)
 
     def edit_row(self, row, text=None, keys=()):
         self.click((TEXT_COLUMN_X, row_centre(row)))
@@ -228,14 +314,13 @@ class Road:
         assert (geometry.width, geometry.height) == (786, 641), "client area %dx%d" % (geometry.width,
                                                                                        geometry.height)
         self.wait_for_title("KORVEX v1.0")
-        time.sleep(0.5)  # the interface texts arrive about 200 ms after the start
+        self.wait_for_interface_texts()
 
         self.click(BUTTONS["btn1"])
         self.wait_for_window("Select directory with languages...")
         self.type(self.pack)
         self.key("Return")
-        time.sleep(0.5)
-        assert os.path.isdir(os.path.join(self.pack, "SAVED_LANGUAGES")), "save folder not made"
+        wait_until(lambda: os.path.isdir(os.path.join(self.pack, "SAVED_LANGUAGES")), "the save folder")
 
         self.click(BUTTONS["cbb1"])
         self.key("ctrl+a")
@@ -261,7 +346,7 @@ class Road:
         self.click(BUTTONS["tntdt1"])
         self.type("PIN")
         self.click(BUTTONS["btn6"])
-        time.sleep(0.3)
+        self.wait_for_pixel((ITEM_COLUMN_X - 10, row_centre(20) - 5, 20, 10), hit_green, "row 20 marked as the hit")
         self.screenshot("road.png")
         self.click(BUTTONS["btn4"])
         expected[19] += "\n"
@@ -282,17 +367,18 @@ class Road:
         # English beside the texts, from the grid's context menu: Reference language,
         # then past "None" and el.gz to en.gz (the open ru.gz is not offered).
         self.click((ITEM_COLUMN_X, row_centre(2)), button=3)
-        time.sleep(0.5)
+        self.wait_for_menus(1)
         self.key("r")
-        time.sleep(0.3)
+        self.wait_for_menus(2)
         self.key("Down", "Down", "Return")
-        time.sleep(0.5)
-        assert self.setting("Reference_language") == "en.gz", "reference not chosen"
+        wait_until(lambda: self.setting("Reference_language") == "en.gz", "en.gz chosen as the reference")
         # Row 13 ("Нет") is current; F8 steps to the next row with a finding, row 14,
-        # whose line break the English "Back" lacks. Mend it there and save.
+        # whose line break the English "Back" lacks, and selects its text. Mend it there
+        # and save.
         self.edit_row(13)
         self.key("F8")
-        time.sleep(0.3)
+        self.wait_for_pixel((TEXT_COLUMN_X - 60, row_centre(14) - 5, 30, 10), selection_blue,
+                            "the text of row 14 selected")
         self.screenshot("reference.png")
         self.key("End", "BackSpace")
         expected[13] = "Назад"

@@ -26,8 +26,23 @@ from staging import stage
 CAPTION = "KORVEX v1.0 - mobile language pack editor"
 GERMAN_SETTINGS_CAPTION = "Einstellungen"
 SETTINGS_BUTTON = (696 + 37, 112 + 12)
+# Where the directory button writes its caption: x, y, width, height.
+DIRECTORY_CAPTION = (478, 26, 140, 16)
+# Each wait polls for its state and ends once it is there; this is how long it may take.
 TIMEOUT = 20.0
+POLL = 0.02
 NOBODY = 65534
+
+
+def wait_until(condition, what):
+    deadline = time.monotonic() + TIMEOUT
+    while True:
+        result = condition()
+        if result:
+            return result
+        if time.monotonic() > deadline:
+            raise AssertionError("%s: not within %d s" % (what, TIMEOUT))
+        time.sleep(POLL)
 
 
 class InstalledEditor:
@@ -78,8 +93,22 @@ class InstalledEditor:
         self.editor = subprocess.Popen([os.path.join(self.bin, "korvex")], cwd=self.work, env=self.environment,
                                        preexec_fn=drop_root)
         window = self.wait_for_window(CAPTION)
-        time.sleep(0.5)  # the interface texts arrive about 200 ms after the start
+        self.wait_for_interface_texts(window)
         return window
+
+    def wait_for_interface_texts(self, window):
+        """The buttons say "---" until the interface texts arrive, about 200 ms after the
+        start; the caption of the directory button spans far more of it."""
+        x, y, width, height = DIRECTORY_CAPTION
+
+        def caption_width():
+            data = window.get_image(x, y, width, height, X.ZPixmap, 0xFFFFFFFF).data
+            inked = [column for column in range(width)
+                     if any(max(data[4 * (row * width + column):4 * (row * width + column) + 3]) < 100
+                            for row in range(height))]
+            return inked and inked[-1] - inked[0] > 40
+
+        wait_until(caption_width, "the interface texts")
 
     def stop(self):
         if self.editor and self.editor.poll() is None:
@@ -106,15 +135,11 @@ class InstalledEditor:
         return found
 
     def wait_for_window(self, name):
-        deadline = time.monotonic() + TIMEOUT
-        while time.monotonic() < deadline:
+        def shown():
             assert self.editor.poll() is None, "korvex ended with %d" % self.editor.returncode
-            found = self.windows_named(name)
-            if found:
-                time.sleep(0.3)  # let it take its focus and paint
-                return found[0]
-            time.sleep(0.1)
-        raise AssertionError("no window named %r appeared" % name)
+            return next(iter(self.windows_named(name)), None)
+
+        return wait_until(shown, "a window named %r" % name)
 
     def click(self, window, point):
         origin = window.translate_coords(self.x.screen().root, 0, 0)
@@ -152,7 +177,7 @@ class InstalledEditor:
         window = self.start_editor()
         self.click(window, SETTINGS_BUTTON)
         self.request_close(self.wait_for_window(GERMAN_SETTINGS_CAPTION))
-        time.sleep(0.3)
+        wait_until(lambda: not self.windows_named(GERMAN_SETTINGS_CAPTION), "the settings dialog closed")
         self.close(window)
         with open(self.settings(), encoding="utf-8") as f:
             assert "name=German.lng" in f.read().splitlines(), "the language choice was not kept"
