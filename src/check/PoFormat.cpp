@@ -284,7 +284,7 @@ private:
                 throw ExchangeReadError(m_fileName, entry.line,
                                         u"a second header entry (an empty msgid without msgctxt or an item)"_s);
             m_headerRead = true;
-            readHeader(entry.text);
+            readHeader(entry.text, entry.line);
             return;
         }
         ExchangeRow row;
@@ -298,7 +298,9 @@ private:
         m_document.rows.push_back(std::move(row));
     }
 
-    void readHeader(const QString &header)
+    // The header's faults are told at its first line: the reader stands past its end,
+    // which may be past the end of the file.
+    void readHeader(const QString &header, qint64 line)
     {
         for (const QStringView field : QStringView(header).split(u'\n')) {
             const qsizetype colon = field.indexOf(u':');
@@ -317,7 +319,7 @@ private:
                 const QString name = charset < 0 ? QString() : value.mid(charset + 8).trimmed();
                 if (!name.isEmpty() && name.compare(u"UTF-8"_s, Qt::CaseInsensitive) != 0
                     && name.compare(u"CHARSET"_s, Qt::CaseInsensitive) != 0)
-                    fail(u"the charset %1; only UTF-8 is read"_s.arg(name));
+                    throw ExchangeReadError(m_fileName, line, u"the charset %1; only UTF-8 is read"_s.arg(name));
             }
         }
     }

@@ -520,7 +520,7 @@ void TestExchangeFormats::damagedFileNamesTheLine_data()
         << ExchangeFormat::Po
         << QByteArray("msgid \"\"\nmsgstr \"Content-Type: text/plain; charset=ISO-8859-1\\n\"\n\n"
                       "msgid \"a\"\nmsgstr \"b\"\n")
-        << u"f.po:3: the charset ISO-8859-1; only UTF-8 is read"_s;
+        << u"f.po:1: the charset ISO-8859-1; only UTF-8 is read"_s;
     QTest::newRow("PO that is not UTF-8") << ExchangeFormat::Po << QByteArray("msgid \"a\"\n\nmsgstr \"\xE9t\xE9\"\n")
                                           << u"f.po:3: the file is not valid UTF-8"_s;
     QTest::newRow("PO in UTF-16 without a byte order mark")
