@@ -1,6 +1,7 @@
 #include "Application.h"
 #include "InterfaceTexts.h"
 #include "MainWindowFixture.h"
+#include "NextModal.h"
 #include "RuntimeErrors.h"
 #include "TestMain.h"
 
@@ -524,8 +525,8 @@ void TestUnit1::settingsButtonShowsDialogWhileStringsDisabled()
     QCOMPARE(form.childAt(form.btn5->geometry().center()), form.btn5);
 
     bool shownModally = false;
-    QTimer::singleShot(50, [&shownModally] {
-        shownModally = QApplication::activeModalWidget() == Form2;
+    AtNextModal([&shownModally](QWidget &modal) {
+        shownModally = &modal == Form2;
         Form2->reject();
     });
     QTest::mouseClick(form.btn5, Qt::LeftButton);

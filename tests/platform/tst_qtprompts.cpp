@@ -1,3 +1,4 @@
+#include "NextModal.h"
 #include "QtPrompts.h"
 #include "TestMain.h"
 
@@ -9,7 +10,6 @@
 #include <QMessageBox>
 #include <QScreen>
 #include <QTemporaryDir>
-#include <QTimer>
 
 using namespace Qt::Literals::StringLiterals;
 
@@ -30,8 +30,8 @@ struct SeenBox
 // button is given, once the box has been shown and placed.
 void answerNextBox(SeenBox &seen, QMessageBox::StandardButton button)
 {
-    QTimer::singleShot(50, [&seen, button] {
-        auto *box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget());
+    AtNextModal([&seen, button](QWidget &modal) {
+        auto *box = qobject_cast<QMessageBox *>(&modal);
         if (!box)
             qFatal("no message box is open");
         seen = {box->windowTitle(),     box->text(),         box->icon(), box->textFormat(),
@@ -127,8 +127,8 @@ void TestQtPrompts::boxWithoutOwnerIsCentredOnScreen()
 void TestQtPrompts::browseForFolder()
 {
     QTemporaryDir pack;
-    QTimer::singleShot(50, [&pack] {
-        auto *dialog = qobject_cast<QFileDialog *>(QApplication::activeModalWidget());
+    AtNextModal([&pack](QWidget &modal) {
+        auto *dialog = qobject_cast<QFileDialog *>(&modal);
         if (!dialog)
             qFatal("no folder browser is open");
         dialog->setDirectory(pack.path());
@@ -141,10 +141,7 @@ void TestQtPrompts::browseForFolder()
 
 void TestQtPrompts::browseForFolderCancelled()
 {
-    QTimer::singleShot(50, [] {
-        if (QWidget *dialog = QApplication::activeModalWidget())
-            qobject_cast<QDialog *>(dialog)->reject();
-    });
+    AtNextModal([](QWidget &dialog) { qobject_cast<QDialog *>(&dialog)->reject(); });
     QtPrompts prompts;
     QVERIFY(!prompts.browseForFolder(nullptr, u"Select directory with languages..."_s).has_value());
 }
@@ -168,8 +165,8 @@ void TestQtPrompts::askNumber()
     QFETCH(bool, confirmed);
     QFETCH(std::optional<int>, answer);
     QString label;
-    QTimer::singleShot(50, [&] {
-        auto *dialog = qobject_cast<QInputDialog *>(QApplication::activeModalWidget());
+    AtNextModal([&](QWidget &modal) {
+        auto *dialog = qobject_cast<QInputDialog *>(&modal);
         if (!dialog)
             qFatal("no input dialog is open");
         label = dialog->labelText();
