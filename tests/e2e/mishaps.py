@@ -2,8 +2,9 @@
 """What goes wrong on a user's machine, in a real X server, with real input events.
 
 Session one runs korvex with a file size limit, so that a save fails as on a full disk:
-the older save must stay byte for byte and the work stay unsaved. Session two chooses a
-pack whose index is a FIFO (the window must not freeze), a pack on read-only media
+the older save must stay byte for byte and the work stay unsaved, in the window that
+stays open; once the limit is lifted, as when room is freed, SAVE writes the work.
+Session two chooses a pack whose index is a FIFO (the window must not freeze), a pack on read-only media
 (it opens and only SAVE fails), then a writable pack whose save folder holds a link to
 the pack's original: typing a character of two code units into a slot with one unit
 left is refused, a long paste is cut to the slot, and SAVE replaces the link, not the
@@ -13,6 +14,7 @@ Usage: mishaps.py KORVEX_EXECUTABLE SAMPLE_PACK_DIRECTORY ARTEFACT_DIRECTORY
 """
 
 import os
+import resource
 import shutil
 import subprocess
 import sys
@@ -113,6 +115,14 @@ class Mishaps(Road):
         with open(saved, "rb") as f:
             assert f.read() == OLDER_SAVE, "the older save was replaced"
         assert sorted(os.listdir(os.path.dirname(saved))) == ["ru.gz"], "a temporary file was left"
+        # Room is freed: the same work is saved, nothing of it lost.
+        resource.prlimit(self.editor.pid, resource.RLIMIT_FSIZE, (resource.RLIM_INFINITY, resource.RLIM_INFINITY))
+        self.click(BUTTONS["btn3"])
+        self.answer("Overwrite?", "y")
+        self.wait_for_title("***SAVED***")
+        expected = read_pack(pack, os.path.join(pack, "ru.gz"))
+        expected[2] += "+"
+        assert read_pack(pack, saved) == expected, "the save after room was freed"
         self.editor.kill()
         self.editor.wait()
 
