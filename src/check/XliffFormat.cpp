@@ -114,7 +114,7 @@ public:
         }
         if (m_xml.name() != u"xliff")
             fail(u"the root element is <%1>, not <xliff>"_s.arg(m_xml.name()));
-        while (m_xml.readNextStartElement()) {
+        while (readNextChild()) {
             if (m_xml.name() == u"file")
                 readFile();
             else
@@ -140,6 +140,10 @@ private:
             RefuseIfNotUtf8(m_bytes, m_fileName);
         fail(m_xml.errorString());
     }
+
+    // The next element inside the current one. After a file that ends too soon Qt reads
+    // on as if more could come, and counts its last line once more each time.
+    bool readNextChild() { return !m_xml.hasError() && m_xml.readNextStartElement(); }
 
     bool isMeantAsUtf8() const
     {
@@ -200,7 +204,7 @@ private:
     {
         qint64 depth = 0;
         while (true) {
-            if (m_xml.readNextStartElement()) {
+            if (readNextChild()) {
                 if (m_xml.name() == u"trans-unit")
                     readUnit();
                 else if (m_xml.name() == u"body" || m_xml.name() == u"group")
@@ -236,7 +240,7 @@ private:
             row.room = number(maxwidth, u"maxwidth");
         row.fuzzy = attributes.value(u"approved"_s) == u"no";
         QString location;
-        while (m_xml.readNextStartElement()) {
+        while (readNextChild()) {
             if (m_xml.name() == u"source") {
                 row.source = readText(Markup::Refused);
             } else if (m_xml.name() == u"target") {
@@ -302,7 +306,7 @@ private:
     QString readLocation()
     {
         QString location;
-        while (m_xml.readNextStartElement()) {
+        while (readNextChild()) {
             if (m_xml.name() == u"context" && m_xml.attributes().value(u"context-type"_s) == u"sourcefile")
                 location = readText(Markup::Skipped);
             else

@@ -461,6 +461,8 @@ void TestExchangeFormats::damagedFileNamesTheLine_data()
     QTest::newRow("XLIFF cut short") << ExchangeFormat::Xliff
                                      << QByteArray("<xliff><file><body>\n" + unit + "\n<target>b</tar")
                                      << u"f.xlf:3: "_s;
+    QTest::newRow("XLIFF cut short inside an element it skips")
+        << ExchangeFormat::Xliff << QByteArray("<xliff><header><!ENTITY\n") << u"f.xlf:2: Premature end of document."_s;
     QTest::newRow("XLIFF with markup in a target")
         << ExchangeFormat::Xliff
         << QByteArray("<xliff><file><body>\n" + unit + "\n<target>a <g id=\"1\">b</g></target>")
