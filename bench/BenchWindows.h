@@ -37,7 +37,8 @@ public:
 
     ~BenchWindows()
     {
-        Modified = false; // nothing to ask when the benchmark ends
+        // Nothing to ask when the benchmark ends.
+        form->document().markSaved(form->document().historyIndex());
     }
 
     TForm1 *form = nullptr;

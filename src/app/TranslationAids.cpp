@@ -1,6 +1,7 @@
 #include "TranslationAids.h"
 
 #include "AnnotationDrawing.h"
+#include "LanguageDocument.h"
 #include "SlotRoom.h"
 #include "StringGrid.h"
 
@@ -37,9 +38,10 @@ QColor colorOf(Severity severity)
 
 } // namespace
 
-TranslationAids::TranslationAids(StringGrid &grid) : m_grid(grid), m_table(grid.table())
+TranslationAids::TranslationAids(StringGrid &grid, const LanguageDocument &document)
+    : m_grid(grid), m_table(document.table()), m_document(document)
 {
-    connect(&m_table, &StringGridModel::cellAboutToChange, this, &TranslationAids::cellAboutToChange);
+    connect(&document, &LanguageDocument::opened, this, &TranslationAids::languageOpened);
     connect(&m_table, &QAbstractItemModel::dataChanged, this, &TranslationAids::textsChanged);
     connect(&m_table, &QAbstractItemModel::modelReset, this, &TranslationAids::tableReplaced);
     showAnnotations();
@@ -56,10 +58,8 @@ void TranslationAids::setShowRoomLeft(bool shown)
     showAnnotations();
 }
 
-void TranslationAids::languageOpened(const QString &name)
+void TranslationAids::languageOpened()
 {
-    m_openedName = name;
-    m_edited.clear();
     clearReference();
     setFilter(RowFilter::AllRows);
 }
@@ -125,7 +125,7 @@ bool TranslationAids::keeps(RowFilter filter, int row) const
 
 bool TranslationAids::isEdited(int row) const
 {
-    return m_edited.isEdited(row, m_table.cell(StringTable::TextColumn, row));
+    return m_document.isEdited(row);
 }
 
 std::optional<int> TranslationAids::rowWithFindingFrom(int row, int step) const
@@ -207,25 +207,17 @@ QString TranslationAids::itemToolTip(int row) const
     return lines.join(u'\n');
 }
 
-void TranslationAids::cellAboutToChange(int column, int row)
-{
-    if (column == StringTable::TextColumn)
-        m_edited.aboutToChange(row, m_table.cell(column, row));
-}
-
 void TranslationAids::textsChanged(const QModelIndex &topLeft, const QModelIndex &bottomRight)
 {
-    if (!m_hasReference || topLeft.row() != bottomRight.row() || topLeft.column() != StringTable::TextColumn)
+    if (!m_hasReference || topLeft.column() != StringTable::TextColumn)
         return;
-    m_findings.checkRow(m_table, m_reference, topLeft.row());
+    m_findings.checkRows(m_table, m_reference, topLeft.row(), bottomRight.row());
 }
 
 void TranslationAids::tableReplaced()
 {
     // A new layout: nothing of the old one applies, and the grid shows every row of
     // a new table by itself.
-    m_openedName.clear();
-    m_edited.clear();
     m_filter = RowFilter::AllRows;
     clearReference();
 }

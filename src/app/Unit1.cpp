@@ -64,8 +64,9 @@ TForm1::TForm1(SettingsStore &settings, QWidget *parent)
     : QWidget(parent), tmr1(new QTimer(this)), tmr2(new QTimer(this)), m_settings(settings)
 {
     setupUi(this);
-    m_aids = std::make_unique<TranslationAids>(*tntstrngrd1);
-    CreateAidActions();
+    m_document = std::make_unique<LanguageDocument>(tntstrngrd1->table());
+    m_aids = std::make_unique<TranslationAids>(*tntstrngrd1, *m_document);
+    CreateGridActions();
     setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint
                    | Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint);
     setFixedSize(size());
@@ -86,7 +87,14 @@ TForm1::TForm1(SettingsStore &settings, QWidget *parent)
     connect(btn4, &QPushButton::clicked, this, &TForm1::btn4Click);
     connect(tntstrngrd1, &StringGrid::keyPress, this, &TForm1::tntstrngrd1KeyPress);
     connect(tntstrngrd1, &StringGrid::insertText, this, &TForm1::tntstrngrd1InsertText);
-    connect(tntstrngrd1, &StringGrid::textEdited, this, &TForm1::tntstrngrd1SetEditText);
+    tntstrngrd1->setEditHandler([this](int ACol, int ARow, const QString &Value, TextEditKind Kind) {
+        tntstrngrd1SetEditText(ACol, ARow, Value, Kind);
+    });
+    connect(tntstrngrd1->selectionModel(), &QItemSelectionModel::currentChanged, m_document.get(),
+            &LanguageDocument::endTypingStep);
+    connect(m_document.get(), &LanguageDocument::changed, this, &TForm1::ShowDocumentState);
+    connect(m_document.get(), &LanguageDocument::opened, this, [this] { m_cleanTitle = m_document->openedName(); });
+    connect(m_document.get(), &LanguageDocument::stepShown, this, &TForm1::ShowStep);
     connect(btn5, &QPushButton::clicked, this, &TForm1::btn5Click);
     connect(lbl3, &ClickableLabel::clicked, this, &TForm1::lbl3Click);
     tntdt1->installEventFilter(this);
@@ -119,10 +127,24 @@ void TForm1::FormCreate()
     } catch (const std::exception &error) {
         ShowApplicationError(error);
     }
-    m_editorSettings = ReadEditorSettings();
+    m_editorSettings = m_settings.readEditorSettings();
     m_aids->setShowRoomLeft(m_editorSettings.showRoomLeft);
-    Application::instance()->setTitle(ApplicationTitle.toString());
-    Modified = false;
+    m_cleanTitle = ApplicationTitle.toString();
+    ShowDocumentState();
+}
+
+void TForm1::ShowDocumentState()
+{
+    Modified = m_document->isModified();
+    OpenedFileName = m_document->openedName();
+    // Until a language has been opened, the "* " goes before the name in the language box.
+    const QString name = OpenedFileName.isEmpty() ? cbb1->currentText() : OpenedFileName;
+    Application::instance()->setTitle(Modified ? QStringLiteral("* ") + name : m_cleanTitle);
+    const QUndoStack &history = m_document->history();
+    actUndo->setEnabled(history.canUndo());
+    actUndo->setText(history.canUndo() ? QStringLiteral("&Undo ") + history.undoText() : QStringLiteral("&Undo"));
+    actRedo->setEnabled(history.canRedo());
+    actRedo->setText(history.canRedo() ? QStringLiteral("&Redo ") + history.redoText() : QStringLiteral("&Redo"));
 }
 
 SettingsTargets TForm1::settingsTargets()

@@ -2,6 +2,7 @@
 
 #include "BackgroundWork.h"
 #include "EditorSettings.h"
+#include "LanguageDocument.h"
 #include "LanguageFile.h"
 #include "SettingsDialogHost.h"
 #include "TranslationAids.h"
@@ -44,8 +45,10 @@ public:
     QTimer *tmr1;
     QTimer *tmr2;
 
-    // The translation aids' commands, in the grid's context menu; those with a key work
-    // wherever the strings group has the focus.
+    // The commands of the grid's context menu; those with a key work wherever the
+    // strings group has the focus.
+    QAction *actUndo;            // Ctrl+Z
+    QAction *actRedo;            // Ctrl+Y, Ctrl+Shift+Z
     QAction *actNextProblem;     // F8
     QAction *actPreviousProblem; // Shift+F8
     QAction *actGoToItem;        // Ctrl+G
@@ -62,6 +65,8 @@ public:
     QTimer &interfaceTextsTimer() override;
 
     TranslationAids &translationAids() { return *m_aids; }
+    // The open language: its texts and their history.
+    LanguageDocument &document() { return *m_document; }
 
 public slots:
     void tmr1Timer();
@@ -84,9 +89,9 @@ public slots:
     // Cuts text that is pasted or dropped into the grid to the room left in the slot,
     // at a character boundary, with the tone when anything was cut.
     void tntstrngrd1InsertText(QString &Text, int Replaced);
-    // Any change the user makes in the grid's editor marks the work as modified, also
-    // one that no character key made (Delete, the editor's context menu).
-    void tntstrngrd1SetEditText(int ACol, int ARow, const QString &Value);
+    // Every change the user makes in the grid's editor is a step of the document's
+    // history, also one that no character key made (Delete, the editor's context menu).
+    void tntstrngrd1SetEditText(int ACol, int ARow, const QString &Value, TextEditKind Kind);
     // The grid's context menu: the reference language, the rows shown, and the
     // translation aids' commands.
     void tntstrngrd1ContextPopup(QMenu &Menu);
@@ -95,6 +100,8 @@ public slots:
     void ReferenceLanguageSelect(const QString &Name);
     // Shows only the rows that `Filter` keeps; refused with the tone when it keeps none.
     void RowFilterSelect(RowFilter Filter);
+    void actUndoExecute();
+    void actRedoExecute();
     void actNextProblemExecute();
     void actPreviousProblemExecute();
     void actGoToItemExecute();
@@ -111,10 +118,15 @@ private:
     // The message dialog of the error handler: OK only, no icon, the application title.
     void ShowMessageDialog(const QString &text);
     void ShowApplicationError(const std::exception &E);
-    // The one road by which the user's changes of a text mark the work: Modified set,
-    // "* " before the language's name in the application title. The texts themselves
-    // change only in the grid's model, whose change signals are the notice of it.
-    void MarkModified();
+    // The one place where the window follows the document: Modified, OpenedFileName,
+    // the application title and the names of Undo and Redo.
+    void ShowDocumentState();
+    // An undo or a redo changed `row`: it becomes the current row, in view, its text in
+    // the editor with the caret at its end.
+    void ShowStep(int row);
+    // The search's hits, after an undo or a redo, are the rows that hold the search text
+    // now; the current hit stays where it was while it is one.
+    void FollowSearchHits();
     enum class SaveOutcome {
         Saved,
         Declined, // the user would not overwrite the file
@@ -125,8 +137,8 @@ private:
     // once the file is written. One save at a time: a second one waits for the first.
     SaveOutcome SaveLanguage();
     // What a save leaves once its file is written or it has failed: the failure told,
-    // or the work saved, unless a text was changed meanwhile.
-    void SaveFinished(const BackgroundWork &save, quint64 changesWhenBegun);
+    // or the texts of the history's `index`, where the save took them, saved.
+    void SaveFinished(const BackgroundWork &save, int index);
     // Waits, with the window at work, for a save that is still writing, so that what
     // follows sees the state it leaves.
     void WaitForRunningSave();
@@ -139,7 +151,7 @@ private:
     void ShowCurrentHit();
     // Next or Prev at the end of the hits; the keyboard stays with the grid.
     void DisableStepButton(QPushButton &button);
-    void CreateAidActions();
+    void CreateGridActions();
     // The reference remembered in the settings, when the pack has that file and it is
     // not the language `opened`.
     std::optional<QString> RememberedReference(const QString &opened) const;
@@ -154,16 +166,17 @@ private:
     void MakeRowCurrent(int row);
     void StepToProblem(int step);
     // Writes one of the editor's own settings; a failure is told and changes nothing else.
-    void StoreEditorSetting(const std::function<void()> &write);
+    void StoreEditorSetting(EditorSetting setting);
 
     SettingsStore &m_settings;
     bool m_shownBefore = false;
-    // How often MarkModified marked the work: a save knows from it whether the texts
-    // it wrote are still those of the table.
-    quint64 m_changes = 0;
     std::shared_ptr<BackgroundWork> m_runningSave;
     EditorSettings m_editorSettings;
+    std::unique_ptr<LanguageDocument> m_document;
     std::unique_ptr<TranslationAids> m_aids;
+    // The application title while the work is not modified: what OPEN, SAVE or a new
+    // directory last made it.
+    QString m_cleanTitle;
 };
 
 // The state the main window's handlers share.

@@ -9,8 +9,11 @@
 #include "LanguageFile.h"
 #include "RuntimeErrors.h"
 
+#include "TypedCharacter.h"
+
 #include <QAction>
 #include <QActionGroup>
+#include <QLineEdit>
 #include <QMenu>
 
 using namespace Qt::Literals::StringLiterals;
@@ -39,7 +42,7 @@ bool sameName(const QString &a, const QString &b)
 
 } // namespace
 
-void TForm1::CreateAidActions()
+void TForm1::CreateGridActions()
 {
     const auto create = [this](const QString &text, const QKeySequence &key, void (TForm1::*slot)()) {
         auto *action = new QAction(text, this);
@@ -51,6 +54,9 @@ void TForm1::CreateAidActions()
         connect(action, &QAction::triggered, this, slot);
         return action;
     };
+    actUndo = create(u"&Undo"_s, UndoKey(), &TForm1::actUndoExecute);
+    actRedo = create(u"&Redo"_s, RedoKeys().first(), &TForm1::actRedoExecute);
+    actRedo->setShortcuts(RedoKeys());
     actNextProblem = create(u"&Next problem"_s, QKeySequence(Qt::Key_F8), &TForm1::actNextProblemExecute);
     actPreviousProblem =
         create(u"&Previous problem"_s, QKeySequence(Qt::SHIFT | Qt::Key_F8), &TForm1::actPreviousProblemExecute);
@@ -63,10 +69,15 @@ void TForm1::CreateAidActions()
 
 void TForm1::tntstrngrd1ContextPopup(QMenu &Menu)
 {
-    if (!Menu.isEmpty())
+    // Undo and redo come first, before the editor's own entries.
+    const QList<QAction *> own = Menu.actions();
+    QAction *before = own.isEmpty() ? nullptr : own.first();
+    Menu.insertActions(before, {actUndo, actRedo});
+    Menu.insertSeparator(before);
+    if (!own.isEmpty())
         Menu.addSeparator();
 
-    QMenu *references = Menu.addMenu(u"&Reference language"_s);
+    QMenu *references = Menu.addMenu(u"R&eference language"_s);
     auto *referenceGroup = new QActionGroup(references);
     const auto addReference = [&](const QString &text, const QString &name, bool shown) {
         QAction *action = references->addAction(text);
@@ -76,7 +87,7 @@ void TForm1::tntstrngrd1ContextPopup(QMenu &Menu)
         connect(action, &QAction::triggered, this, [this, name] { ReferenceLanguageSelect(name); });
     };
     addReference(u"&None"_s, QString(), !m_aids->hasReference());
-    for (const QString &name : ReferenceCandidates(m_aids->openedName()))
+    for (const QString &name : ReferenceCandidates(m_document->languageShown()))
         addReference(name, name, m_aids->hasReference() && m_aids->referenceName() == name);
 
     QMenu *rows = Menu.addMenu(u"&Show"_s);
@@ -121,7 +132,7 @@ void TForm1::ReferenceLanguageSelect(const QString &Name)
     // What is remembered is what is shown: a reference that cannot be read is none.
     const QString shown = m_aids->hasReference() ? m_aids->referenceName() : QString();
     m_editorSettings.referenceLanguage = shown;
-    StoreEditorSetting([&shown] { WriteReferenceLanguage(shown); });
+    StoreEditorSetting(EditorSetting::ReferenceLanguage);
 }
 
 std::optional<QString> TForm1::RememberedReference(const QString &opened) const
@@ -142,7 +153,7 @@ void TForm1::ShowReference(const QString &name)
     const BusyCursor busy;
     ReferenceRead read;
     try {
-        read.texts = ReadLanguageTexts(tntstrngrd1->table(), ItemCount, edt1->text() + u'/' + name);
+        read.texts = ReadLanguageTexts(m_document->table(), ItemCount, m_document->directory() + u'/' + name);
     } catch (...) {
         read.failure = std::current_exception();
     }
@@ -192,7 +203,7 @@ void TForm1::StepToProblem(int step)
 
 void TForm1::actGoToItemExecute()
 {
-    const int last = tntstrngrd1->table().rowCount() - 1;
+    const int last = m_document->table().rowCount() - 1;
     if (last < 1) {
         RefusalTone();
         return;
@@ -216,13 +227,31 @@ void TForm1::MakeRowCurrent(int row)
 void TForm1::actRevertTextExecute()
 {
     const int row = tntstrngrd1->Row();
-    const std::optional<QString> opened = m_aids->openedText(row);
-    if (!opened || !m_aids->isEdited(row)) {
+    if (!m_document->isEdited(row)) {
         RefusalTone();
         return;
     }
-    tntstrngrd1->table().setCell(StringTable::TextColumn, row, *opened);
-    MarkModified();
+    m_document->changeText(row, *m_document->openedText(row), StepKind::Revert);
+}
+
+void TForm1::actUndoExecute()
+{
+    m_document->undo();
+}
+
+void TForm1::actRedoExecute()
+{
+    m_document->redo();
+}
+
+void TForm1::ShowStep(int row)
+{
+    MakeRowCurrent(row);
+    if (auto *editor = qobject_cast<QLineEdit *>(tntstrngrd1->indexWidget(tntstrngrd1->currentIndex()))) {
+        editor->deselect();
+        editor->end(false);
+    }
+    FollowSearchHits();
 }
 
 void TForm1::actShowRoomLeftExecute()
@@ -230,13 +259,13 @@ void TForm1::actShowRoomLeftExecute()
     const bool shown = actShowRoomLeft->isChecked();
     m_aids->setShowRoomLeft(shown);
     m_editorSettings.showRoomLeft = shown;
-    StoreEditorSetting([shown] { WriteShowRoomLeft(shown); });
+    StoreEditorSetting(EditorSetting::ShowRoomLeft);
 }
 
-void TForm1::StoreEditorSetting(const std::function<void()> &write)
+void TForm1::StoreEditorSetting(EditorSetting setting)
 {
     try {
-        write();
+        m_settings.writeEditorSetting(setting, m_editorSettings);
     } catch (const RuntimeError &error) {
         ShowMessageDialog(error.message());
     }

@@ -20,13 +20,6 @@ constexpr quint32 SilentFrequency = 18;
 
 } // namespace
 
-void TForm1::MarkModified()
-{
-    Modified = true;
-    ++m_changes;
-    Application::instance()->setTitle(QStringLiteral("* ") + cbb1->currentText());
-}
-
 void RefusalTone()
 {
     Sound(ToneFrequency, ToneDuration);
@@ -42,7 +35,7 @@ void Sound(quint32 Frequency, quint32 Duration)
 void TForm1::tntstrngrd1KeyPress(char32_t &Key)
 {
     if (Key != Backspace) {
-        const SlotRoom slot = SlotRoomOfRow(tntstrngrd1->table(), tntstrngrd1->Row());
+        const SlotRoom slot = SlotRoomOfRow(m_document->table(), tntstrngrd1->Row());
         // A character outside the BMP takes two code units: it goes in whole or not at all.
         const qsizetype units = QChar::requiresSurrogates(Key) ? 2 : 1;
         if (slot.used + units > slot.slotLength) {
@@ -50,12 +43,12 @@ void TForm1::tntstrngrd1KeyPress(char32_t &Key)
             Key = 0;
         }
     }
-    MarkModified();
+    m_document->touch();
 }
 
 void TForm1::tntstrngrd1InsertText(QString &Text, int Replaced)
 {
-    const SlotRoom slot = SlotRoomOfRow(tntstrngrd1->table(), tntstrngrd1->Row());
+    const SlotRoom slot = SlotRoomOfRow(m_document->table(), tntstrngrd1->Row());
     const qsizetype room = std::max<qsizetype>(slot.room - (slot.used - Replaced), 0);
     if (Text.size() <= room)
         return;
@@ -63,14 +56,24 @@ void TForm1::tntstrngrd1InsertText(QString &Text, int Replaced)
     RefusalTone();
 }
 
-void TForm1::tntstrngrd1SetEditText(int, int, const QString &)
+void TForm1::tntstrngrd1SetEditText(int, int ARow, const QString &Value, TextEditKind Kind)
 {
-    MarkModified();
+    switch (Kind) {
+    case TextEditKind::Typing:
+        m_document->changeText(ARow, Value, StepKind::Typing);
+        break;
+    case TextEditKind::Paste:
+        m_document->changeText(ARow, Value, StepKind::Paste);
+        break;
+    case TextEditKind::Drop:
+        m_document->changeText(ARow, Value, StepKind::Drop);
+        break;
+    }
 }
 
 void TForm1::btn4Click()
 {
-    StringTable &table = tntstrngrd1->table();
+    const StringTable &table = m_document->table();
     const int row = tntstrngrd1->Row();
     // Equality, where typing refuses at "at least": a text already past its slot still
     // takes a line break.
@@ -79,6 +82,5 @@ void TForm1::btn4Click()
         RefusalTone();
         return;
     }
-    table.setCell(StringTable::TextColumn, row, table.cell(StringTable::TextColumn, row) + LineBreak);
-    MarkModified();
+    m_document->changeText(row, table.cell(StringTable::TextColumn, row) + LineBreak, StepKind::LineBreak);
 }

@@ -10,6 +10,8 @@
 #include <QPainter>
 #include <QPalette>
 
+#include <algorithm>
+
 namespace {
 
 // The design text of the search box, which stands in for a placeholder.
@@ -19,6 +21,14 @@ constexpr QColor CurrentHitColor(0x00, 0x55, 0x00);
 // The search group's captions are fixed texts, never translated; "Search" is also
 // the caption at rest, which the first 6 characters of the others give back.
 constexpr int RestingCaptionLength = 6;
+
+void ShowHitCaption(QGroupBox &group, const HitList &hits)
+{
+    if (hits.count() == 0)
+        group.setTitle(QStringLiteral("Search - not found"));
+    else
+        group.setTitle(QStringLiteral("Search - %1/%2").arg(hits.itemIndex() + 1).arg(hits.count()));
+}
 
 } // namespace
 
@@ -43,10 +53,10 @@ void TForm1::tntdt1Change()
 
 void TForm1::RunSearch()
 {
-    lst1->setRows(FindRowsContaining(tntstrngrd1->table(), tntdt1->text()));
+    lst1->setRows(FindRowsContaining(m_document->table(), tntdt1->text()));
     if (lst1->count() == 0) {
         tntstrngrd1->viewport()->update();
-        grp4->setTitle(QStringLiteral("Search - not found"));
+        ShowHitCaption(*grp4, *lst1);
         return;
     }
     if (lst1->count() > 1)
@@ -87,7 +97,7 @@ void TForm1::ShowCurrentHit()
     // The hits keep referring to the table they were found in; a later, smaller pack
     // may no longer have the row.
     const int row = lst1->row(lst1->itemIndex());
-    if (row >= tntstrngrd1->table().rowCount())
+    if (row >= m_document->table().rowCount())
         throw GridError::indexOutOfRange();
     // A hit among the rows a filter hides shows them all again.
     if (tntstrngrd1->isRowHidden(row))
@@ -98,7 +108,29 @@ void TForm1::ShowCurrentHit()
     tntstrngrd1->setCurrentIndex(hit);
     tntstrngrd1->scrollTo(hit);
     tntstrngrd1->viewport()->update();
-    grp4->setTitle(QStringLiteral("Search - %1/%2").arg(lst1->itemIndex() + 1).arg(lst1->count()));
+    ShowHitCaption(*grp4, *lst1);
+}
+
+void TForm1::FollowSearchHits()
+{
+    // A search that has run shows its result in the caption; at rest there is none.
+    if (grp4->title().size() == RestingCaptionLength)
+        return;
+    const int current = lst1->itemIndex() >= 0 ? lst1->row(lst1->itemIndex()) : 0;
+    std::vector<int> rows = FindRowsContaining(m_document->table(), tntdt1->text());
+    // The current hit stays, or the next one after it takes its place.
+    const auto at = std::lower_bound(rows.begin(), rows.end(), current);
+    const int item = rows.empty() ? -1 : std::min(int(at - rows.begin()), int(rows.size()) - 1);
+    lst1->setRows(std::move(rows));
+    lst1->setItemIndex(item);
+    for (auto [button, enabled] : {std::pair{btn7, item > 0}, std::pair{btn6, item >= 0 && item < lst1->count() - 1}}) {
+        if (enabled)
+            button->setEnabled(true);
+        else
+            DisableStepButton(*button);
+    }
+    ShowHitCaption(*grp4, *lst1);
+    tntstrngrd1->viewport()->update();
 }
 
 void TForm1::tntstrngrd1DrawCell(QPainter &Canvas, int ACol, int ARow, const QRect &Rect)
@@ -108,5 +140,5 @@ void TForm1::tntstrngrd1DrawCell(QPainter &Canvas, int ACol, int ARow, const QRe
     Canvas.fillRect(Rect, CurrentHitColor);
     Canvas.setFont(tntstrngrd1->font());
     Canvas.setPen(tntstrngrd1->palette().color(QPalette::Text));
-    Canvas.drawText(Rect, Qt::AlignLeft | Qt::AlignTop | Qt::TextSingleLine, tntstrngrd1->table().cell(ACol, ARow));
+    Canvas.drawText(Rect, Qt::AlignLeft | Qt::AlignTop | Qt::TextSingleLine, m_document->table().cell(ACol, ARow));
 }

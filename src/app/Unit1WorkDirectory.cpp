@@ -40,13 +40,11 @@ void TForm1::btn1Click()
         return;
 
     edt1->setText(path);
-    LayOutStringTable(tntstrngrd1->table(), *index, {STR4, STR5, STR6});
     // Edits the user chose not to save are gone with the old table: nothing is left to
     // ask about or to write.
-    if (Modified) {
-        Modified = false;
-        Application::instance()->setTitle(ApplicationTitle.toString());
-    }
+    if (m_document->isModified())
+        m_cleanTitle = ApplicationTitle.toString();
+    m_document->layOut(path, *index, {STR4, STR5, STR6});
     cbb1->setEnabled(false);
     btn2->setEnabled(false);
     btn3->setEnabled(false);
@@ -66,7 +64,7 @@ void TForm1::btn1Click()
     // A pack on read-only media can still be looked at and searched: the folder that
     // cannot be made is reported, and SAVE reports it again.
     try {
-        MakeSaveDirectory(edt1->text(), STR10);
+        MakeSaveDirectory(m_document->directory(), STR10);
     } catch (const InOutError &error) {
         ShowMessageDialog(error.message());
     }
@@ -85,19 +83,17 @@ void TForm1::btn2Click()
     if (!AskToSaveChanges())
         return;
     const QString name = cbb1->currentText();
+    const QString directory = m_document->directory();
     // The reference remembered is read on a second core while the language is.
     const std::optional<QString> reference = RememberedReference(name);
     std::optional<ReferenceRead> referenceRead;
-    if (reference)
-        referenceRead = ReadLanguageFileWithReference(tntstrngrd1->table(), ItemCount, edt1->text() + u'/' + name,
-                                                      edt1->text() + u'/' + *reference);
-    else
-        ReadLanguageFile(tntstrngrd1->table(), ItemCount, edt1->text() + u'/' + name);
-    Application::instance()->setTitle(name);
-    OpenedFileName = name;
-    // The table now equals a file on disk.
-    Modified = false;
-    m_aids->languageOpened(name);
+    m_document->open(name, [&](StringTable &table) {
+        if (reference)
+            referenceRead =
+                ReadLanguageFileWithReference(table, ItemCount, directory + u'/' + name, directory + u'/' + *reference);
+        else
+            ReadLanguageFile(table, ItemCount, directory + u'/' + name);
+    });
     if (referenceRead)
         ShowReadReference(*reference, std::move(*referenceRead));
 }
@@ -116,9 +112,9 @@ TForm1::SaveOutcome TForm1::SaveLanguage()
     try {
         // The texts are taken first: a slot length that is no number stops the save
         // before anything is asked or written.
-        LanguageSnapshot snapshot = TakeLanguageSnapshot(tntstrngrd1->table(), ItemCount);
-        MakeSaveDirectory(edt1->text(), STR10);
-        const QString target = SaveTarget(edt1->text(), STR10, OpenedFileName);
+        LanguageSnapshot snapshot = TakeLanguageSnapshot(m_document->table(), ItemCount);
+        MakeSaveDirectory(m_document->directory(), STR10);
+        const QString target = SaveTarget(m_document->directory(), STR10, m_document->openedName());
         // A link counts as an existing file, whatever it leads to: the save replaces the
         // link, never its target.
         const QFileInfo existing(target);
@@ -136,13 +132,13 @@ TForm1::SaveOutcome TForm1::SaveLanguage()
     }
     m_runningSave = save;
     connect(save.get(), &BackgroundWork::done, this,
-            [this, work = save.get(), changesWhenBegun = m_changes] { SaveFinished(*work, changesWhenBegun); });
+            [this, work = save.get(), index = m_document->historyIndex()] { SaveFinished(*work, index); });
     const BusyCursor working(Qt::BusyCursor);
     save->waitWithEvents();
     return save->failure() ? SaveOutcome::Failed : SaveOutcome::Saved;
 }
 
-void TForm1::SaveFinished(const BackgroundWork &save, quint64 changesWhenBegun)
+void TForm1::SaveFinished(const BackgroundWork &save, int index)
 {
     m_runningSave.reset();
     if (save.failure()) {
@@ -153,11 +149,10 @@ void TForm1::SaveFinished(const BackgroundWork &save, quint64 changesWhenBegun)
         }
         return;
     }
-    // A text changed while the file was written is not in it.
-    if (m_changes != changesWhenBegun)
-        return;
-    Application::instance()->setTitle(STR13);
-    Modified = false;
+    // A text changed while the file was written is not in it: the work stays modified
+    // unless those changes are undone.
+    m_cleanTitle = STR13;
+    m_document->markSaved(index);
 }
 
 void TForm1::WaitForRunningSave()
@@ -169,7 +164,7 @@ void TForm1::WaitForRunningSave()
 bool TForm1::AskToSaveChanges()
 {
     WaitForRunningSave();
-    while (Modified) {
+    while (m_document->isModified()) {
         switch (Application::instance()->prompts().messageBox(this, STR15, STR14, PromptIcon::Warning,
                                                               PromptButtons::YesNoCancel)) {
         case PromptAnswer::Cancel:

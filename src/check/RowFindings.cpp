@@ -24,27 +24,32 @@ void RowFindings::checkAll(const StringTable &language, const LanguageTexts &ref
 {
     const int rows = reference.itemCount();
     m_kinds.assign(static_cast<size_t>(rows) + 1, 0);
-    // A million rows take a good part of opening a language with its reference: a
-    // second core checks half of them, with buffers of its own.
-    RunInTwoHalves(size_t(rows), rows >= RowsForTwoThreads, [&](size_t first, size_t end) {
-        RowCheck ownCheck;
-        RowCheck &check = first == 0 ? m_check : ownCheck;
-        for (size_t index = first; index < end; ++index) {
-            const int row = int(index) + 1;
-            m_kinds[index + 1] = kindsOf(check, language, reference, row).bits();
-        }
-    });
-    m_rowsFound = int(std::count_if(m_kinds.begin(), m_kinds.end(), [](quint8 kinds) { return kinds != 0; }));
+    m_rowsFound = 0;
+    checkRows(language, reference, 1, rows);
 }
 
-void RowFindings::checkRow(const StringTable &language, const LanguageTexts &reference, int row)
+void RowFindings::checkRows(const StringTable &language, const LanguageTexts &reference, int first, int last)
 {
-    if (row < 1 || row >= int(m_kinds.size()))
+    first = std::max(first, 1);
+    last = std::min(last, int(m_kinds.size()) - 1);
+    if (first > last)
         return;
-    quint8 &kept = m_kinds[static_cast<size_t>(row)];
-    const FindingKinds found = kindsOf(m_check, language, reference, row);
-    m_rowsFound += int(!found.isEmpty()) - int(kept != 0);
-    kept = found.bits();
+    const auto begin = m_kinds.begin() + first;
+    const auto end = m_kinds.begin() + last + 1;
+    const auto found = [begin, end] { return int(std::count_if(begin, end, [](quint8 kinds) { return kinds != 0; })); };
+    m_rowsFound -= found();
+    // A million rows take a good part of opening a language with its reference: a
+    // second core checks half of them, with buffers of its own.
+    const int rows = last - first + 1;
+    RunInTwoHalves(size_t(rows), rows >= RowsForTwoThreads, [&](size_t from, size_t to) {
+        RowCheck ownCheck;
+        RowCheck &check = from == 0 ? m_check : ownCheck;
+        for (size_t index = from; index < to; ++index) {
+            const int row = first + int(index);
+            m_kinds[static_cast<size_t>(row)] = kindsOf(check, language, reference, row).bits();
+        }
+    });
+    m_rowsFound += found();
 }
 
 void RowFindings::clear()

@@ -8,15 +8,16 @@
 #include <vector>
 
 // The kinds of finding of every row of a language against its reference, one byte a
-// row: checked all at once when the language or its reference is opened, then one row
-// at a time as its text changes, never the whole table per key. A row whose column 1
-// holds no integer has no findings.
+// row: checked all at once when the language or its reference is opened, then the rows
+// whose texts change, never the whole table per key. A row whose column 1 holds no
+// integer has no findings.
 class RowFindings
 {
 public:
     // Rows 1..reference.itemCount() of `language` against the reference.
     void checkAll(const StringTable &language, const LanguageTexts &reference);
-    void checkRow(const StringTable &language, const LanguageTexts &reference, int row);
+    // Rows first..last again, as far as the reference reaches.
+    void checkRows(const StringTable &language, const LanguageTexts &reference, int first, int last);
     void clear();
 
     FindingKinds kinds(int row) const;

@@ -6,7 +6,7 @@
 #include <vector>
 
 // A column of texts that its copies share, part by part: a copy costs a pointer per
-// 65,536 texts, and changing a text that a copy shares first copies the part that
+// 4,096 texts, and changing a text that a copy shares first copies the part that
 // holds it, once, so that the copy keeps the texts it was made with. A SAVE takes the
 // texts of a million rows this way at the click and encodes them on another thread
 // while the user goes on typing into the table.
@@ -14,6 +14,11 @@ class SharedTexts
 {
 public:
     using Column = std::vector<QString>;
+
+    // Small enough that copying a part is quick beside a keystroke, large enough that
+    // a copy of a million texts is a few hundred pointers.
+    static constexpr unsigned PartBits = 12;
+    static constexpr size_t PartSize = size_t(1) << PartBits;
 
     SharedTexts() : SharedTexts(Column()) {}
     // Takes `texts` as they are, without copying them.
@@ -30,8 +35,6 @@ public:
     void replace(size_t first, Column texts);
 
 private:
-    static constexpr unsigned PartBits = 16;
-    static constexpr size_t PartSize = size_t(1) << PartBits;
     static constexpr size_t PartMask = PartSize - 1;
 
     // The place of a text, for this column alone: a part shared with a copy is copied first.

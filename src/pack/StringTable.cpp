@@ -140,3 +140,17 @@ void MemoryStringTable::replaceCells(int column, int firstRow, Column cells)
     for (size_t i = 0; i < cells.size(); ++i)
         setCell(column, firstRow + static_cast<int>(i), cells[i]);
 }
+
+void MemoryStringTable::exchangeTexts(std::vector<RowText> &texts)
+{
+    for (const RowText &entry : texts) {
+        if (!contains(TextColumn, entry.row))
+            throw GridError::indexOutOfRange();
+    }
+    for (RowText &entry : texts) {
+        const auto row = static_cast<size_t>(entry.row);
+        QString before = m_texts[row];
+        m_texts.set(row, inRoomOfItsOwn(entry.text));
+        entry.text = std::move(before);
+    }
+}

@@ -9,6 +9,13 @@
 #include <optional>
 #include <vector>
 
+// A text for one row of the string table.
+struct RowText
+{
+    qint32 row = 0;
+    QString text;
+};
+
 // The string table: row 0 is the header, rows 1..ItemCount hold the item number
 // (column 0), the slot length (column 1) and the text (column 2). The grid's model
 // implements this interface and is the only copy of the texts; the formats read and
@@ -46,6 +53,11 @@ public:
     // Replaces the cells of one column from `firstRow` on with `cells`.
     // Raises "Grid index out of range" when they reach past the last row.
     virtual void replaceCells(int column, int firstRow, Column cells) = 0;
+    // Gives each of the rows in `texts` its text and hands back the one it had, in the
+    // same place: one change, in any order of the rows. What undoing and redoing a step
+    // of many rows needs. Raises "Grid index out of range", having changed nothing, when
+    // a row is not in the table.
+    virtual void exchangeTexts(std::vector<RowText> &texts) = 0;
 };
 
 // A table kept in memory column by column: the texts as they are, the item numbers
@@ -66,6 +78,7 @@ public:
     void replaceAll(int rowCount, std::array<Column, ColumnCount> columns) override;
     void layOut(const std::array<QString, ColumnCount> &headers, const std::vector<qint32> &slotLengths) override;
     void replaceCells(int column, int firstRow, Column cells) override;
+    void exchangeTexts(std::vector<RowText> &texts) override;
 
     // The text of a cell as a value of its own, which the table does not keep: for a
     // view that shows many cells once each.

@@ -10,6 +10,7 @@
 #include <QMenu>
 #include <QMimeData>
 #include <QPainter>
+#include <QScopedValueRollback>
 
 #include <limits>
 #include <memory>
@@ -19,6 +20,7 @@ GridCellEditor::GridCellEditor(QWidget *parent) : QLineEdit(parent)
     setFrame(false);
     // A line edit cuts its text to 32767 code units by default; a cell may hold more.
     setMaxLength(std::numeric_limits<int>::max());
+    connect(this, &QLineEdit::textEdited, this, [this](const QString &text) { emit edited(text, m_editKind); });
 }
 
 void GridCellEditor::setNote(const std::optional<CellNote> &note)
@@ -54,8 +56,22 @@ void GridCellEditor::paintEvent(QPaintEvent *event)
     DrawNote(painter, rect(), *m_note, font());
 }
 
+bool GridCellEditor::event(QEvent *event)
+{
+    // The line edit would claim these keys for its own history; left unclaimed, they
+    // reach the window's shortcuts.
+    if (event->type() == QEvent::ShortcutOverride && isHistoryKey(*static_cast<QKeyEvent *>(event)))
+        return false;
+    return QLineEdit::event(event);
+}
+
 void GridCellEditor::keyPressEvent(QKeyEvent *event)
 {
+    // With nothing to undo or redo the window's command is off, and the key arrives here.
+    if (isHistoryKey(*event)) {
+        event->accept();
+        return;
+    }
     if (event->matches(QKeySequence::Paste)) {
         paste(QClipboard::Clipboard);
         event->accept();
@@ -87,14 +103,23 @@ void GridCellEditor::mouseReleaseEvent(QMouseEvent *event)
 void GridCellEditor::contextMenuEvent(QContextMenuEvent *event)
 {
     const std::unique_ptr<QMenu> menu(createStandardContextMenu());
-    // Qt's own entry is found by its own text, translated as Qt translates it, since
-    // its shortcut follows a tab.
+    // Qt's own entries are found by their own texts, translated as Qt translates them,
+    // since their shortcuts follow a tab.
     const QString pasteText = QLineEdit::tr("&Paste");
+    const QStringList historyTexts{QLineEdit::tr("&Undo"), QLineEdit::tr("&Redo")};
+    bool historyRemoved = false;
     for (QAction *action : menu->actions()) {
-        if (action->text().section(u'\t', 0, 0) != pasteText)
-            continue;
-        disconnect(action, &QAction::triggered, nullptr, nullptr);
-        connect(action, &QAction::triggered, this, [this] { paste(QClipboard::Clipboard); });
+        const QString text = action->text().section(u'\t', 0, 0);
+        if (historyTexts.contains(text)) {
+            menu->removeAction(action);
+            historyRemoved = true;
+        } else if (historyRemoved && action->isSeparator()) {
+            menu->removeAction(action);
+            historyRemoved = false;
+        } else if (text == pasteText) {
+            disconnect(action, &QAction::triggered, nullptr, nullptr);
+            connect(action, &QAction::triggered, this, [this] { paste(QClipboard::Clipboard); });
+        }
     }
     emit contextMenu(*menu);
     menu->exec(event->globalPos());
@@ -110,19 +135,20 @@ void GridCellEditor::dropEvent(QDropEvent *event)
     }
     deselect();
     setCursorPosition(cursorPositionAt(event->position().toPoint()));
-    insertChecked(event->mimeData()->text());
+    insertChecked(event->mimeData()->text(), TextEditKind::Drop);
     event->acceptProposedAction();
 }
 
 void GridCellEditor::paste(QClipboard::Mode mode)
 {
     if (!isReadOnly())
-        insertChecked(QGuiApplication::clipboard()->text(mode));
+        insertChecked(QGuiApplication::clipboard()->text(mode), TextEditKind::Paste);
 }
 
-void GridCellEditor::insertChecked(QString text)
+void GridCellEditor::insertChecked(QString text, TextEditKind kind)
 {
     emit insertText(text, static_cast<int>(selectedText().size()));
+    const QScopedValueRollback editKind(m_editKind, kind);
     if (!text.isEmpty())
         insert(text);
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "GridAnnotations.h"
+#include "TextEditKind.h"
 
 #include <QClipboard>
 #include <QLineEdit>
@@ -14,7 +15,9 @@ class QMenu;
 // would hand it back as a character of its own. Text that arrives whole (a paste by
 // key, by the context menu or by the middle button, a drop) passes insertText
 // first, so that it can be cut before it goes in. A note may stand at its right edge,
-// where the text does not reach.
+// where the text does not reach. Undo and redo belong to the window, whose history
+// holds every text: the line edit keeps no history of its own that a key or its
+// context menu could reach.
 class GridCellEditor : public QLineEdit
 {
     Q_OBJECT
@@ -26,6 +29,8 @@ public:
     void setNote(const std::optional<CellNote> &note);
 
 signals:
+    // The user changed the text, to `text`, in the way `kind` says.
+    void edited(const QString &text, TextEditKind kind);
     // `text` is about to replace `replaced` selected code units; a handler may shorten it.
     void insertText(QString &text, int replaced);
     // The editor's context menu, its own entries in it, is about to open: a handler
@@ -33,6 +38,7 @@ signals:
     void contextMenu(QMenu &menu);
 
 protected:
+    bool event(QEvent *event) override;
     void keyPressEvent(QKeyEvent *event) override;
     void mouseReleaseEvent(QMouseEvent *event) override;
     void contextMenuEvent(QContextMenuEvent *event) override;
@@ -42,9 +48,11 @@ protected:
 
 private:
     void paste(QClipboard::Mode mode);
-    void insertChecked(QString text);
+    void insertChecked(QString text, TextEditKind kind);
     // The room the note takes from the text, in the editor's font.
     void keepRoomForNote();
 
     std::optional<CellNote> m_note;
+    // What a change of the text comes from while it is being made.
+    TextEditKind m_editKind = TextEditKind::Typing;
 };

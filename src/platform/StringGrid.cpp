@@ -78,10 +78,12 @@ void StringGrid::setColor(const QColor &color)
     setPalette(colors);
 }
 
-void StringGrid::takeEditedText(int column, int row, const QString &text)
+void StringGrid::takeEditedText(int column, int row, const QString &text, TextEditKind kind)
 {
-    m_model.setCell(column, row, text);
-    emit textEdited(column, row, text);
+    if (m_editHandler)
+        m_editHandler(column, row, text, kind);
+    else
+        m_model.setCell(column, row, text);
 }
 
 void StringGrid::focusCurrentCell()

@@ -2,6 +2,7 @@
 
 #include "GridAnnotations.h"
 #include "StringGridModel.h"
+#include "TextEditKind.h"
 
 #include <QColor>
 #include <QTableView>
@@ -35,8 +36,13 @@ public:
     QColor color() const;
     void setColor(const QColor &color);
 
-    // What the editor does with each change the user makes: the cell takes it.
-    void takeEditedText(int column, int row, const QString &text);
+    // What becomes of each change the user makes in the editor: without a handler the
+    // cell takes it. A window that keeps the texts' history sets its own, which puts
+    // the text into the table on its way.
+    using EditHandler = std::function<void(int column, int row, const QString &text, TextEditKind kind)>;
+    void setEditHandler(EditHandler handler) { m_editHandler = std::move(handler); }
+    // The editor's road for each change the user makes.
+    void takeEditedText(int column, int row, const QString &text, TextEditKind kind);
 
     // Gives the keyboard to the current cell's editor, or to the grid without one.
     void focusCurrentCell();
@@ -61,8 +67,6 @@ signals:
     // Text the user pastes or drops into the editor, about to replace `replaced`
     // selected code units; a handler may shorten it.
     void insertText(QString &text, int replaced);
-    // The user changed the text of a cell in the editor.
-    void textEdited(int column, int row, const QString &text);
     // A cell has been drawn with its colour, font and text; a handler may draw over
     // it on `canvas` within `rect`. The raised edge of a fixed cell comes after.
     void drawCell(QPainter &canvas, int column, int row, const QRect &rect);
@@ -88,6 +92,7 @@ private:
     void showEditorAnnotations();
 
     StringGridModel m_model;
+    EditHandler m_editHandler;
     QColor m_fixedColor;
     const GridAnnotations *m_annotations = nullptr;
     bool m_hidesRows = false;

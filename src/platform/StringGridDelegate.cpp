@@ -38,8 +38,10 @@ QWidget *StringGridDelegate::createEditor(QWidget *parent, const QStyleOptionVie
     auto *editor = new GridCellEditor(parent);
     const int column = index.column();
     const int row = index.row();
-    connect(editor, &QLineEdit::textEdited, &m_grid,
-            [&grid = m_grid, column, row](const QString &text) { grid.takeEditedText(column, row, text); });
+    connect(editor, &GridCellEditor::edited, &m_grid,
+            [&grid = m_grid, column, row](const QString &text, TextEditKind kind) {
+                grid.takeEditedText(column, row, text, kind);
+            });
     connect(editor, &GridCellEditor::insertText, &m_grid, &StringGrid::insertText);
     connect(editor, &GridCellEditor::contextMenu, &m_grid, &StringGrid::contextMenu);
     return editor;

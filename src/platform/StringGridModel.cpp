@@ -1,5 +1,7 @@
 #include "StringGridModel.h"
 
+#include <algorithm>
+
 // A new grid has no rows until it is given some.
 StringGridModel::StringGridModel(QObject *parent) : QAbstractTableModel(parent), m_cells(0)
 {
@@ -12,7 +14,6 @@ const QString &StringGridModel::cell(int column, int row) const
 
 void StringGridModel::setCell(int column, int row, const QString &text)
 {
-    emit cellAboutToChange(column, row);
     m_cells.setCell(column, row, text);
     announceChange(column, row, row);
 }
@@ -38,6 +39,16 @@ void StringGridModel::replaceCells(int column, int firstRow, Column cells)
     const int lastRow = firstRow + static_cast<int>(cells.size()) - 1;
     m_cells.replaceCells(column, firstRow, std::move(cells));
     announceChange(column, firstRow, lastRow);
+}
+
+void StringGridModel::exchangeTexts(std::vector<RowText> &texts)
+{
+    if (texts.empty())
+        return;
+    m_cells.exchangeTexts(texts);
+    const auto [first, last] = std::minmax_element(texts.begin(), texts.end(),
+                                                   [](const RowText &a, const RowText &b) { return a.row < b.row; });
+    announceChange(StringTable::TextColumn, first->row, last->row);
 }
 
 void StringGridModel::announceChange(int column, int firstRow, int lastRow)

@@ -27,6 +27,7 @@ public:
     void replaceAll(int rowCount, std::array<Column, ColumnCount> columns) override;
     void layOut(const std::array<QString, ColumnCount> &headers, const std::vector<qint32> &slotLengths) override;
     void replaceCells(int column, int firstRow, Column cells) override;
+    void exchangeTexts(std::vector<RowText> &texts) override;
 
     // No default argument here: rowCount() without one is the table's.
     int rowCount(const QModelIndex &parent) const override;
@@ -37,11 +38,6 @@ public:
     Qt::ItemFlags flags(const QModelIndex &index) const override;
 
     static bool isFixed(int column, int row) { return row < FixedRowCount || column < FixedColumnCount; }
-
-signals:
-    // One cell is about to take another text: cell() still gives the text it had.
-    // Changes of many cells at once (laying out, opening) come without it.
-    void cellAboutToChange(int column, int row);
 
 private:
     void announceChange(int column, int firstRow, int lastRow);

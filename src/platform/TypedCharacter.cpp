@@ -8,9 +8,25 @@ bool isShortcut(const QKeyEvent &event)
     return (modifiers & Qt::AltModifier) && !(modifiers & Qt::ControlModifier) && !event.text().isEmpty();
 }
 
+QKeySequence UndoKey()
+{
+    return QKeySequence(Qt::CTRL | Qt::Key_Z);
+}
+
+QList<QKeySequence> RedoKeys()
+{
+    return {QKeySequence(Qt::CTRL | Qt::Key_Y), QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Z)};
+}
+
+bool isHistoryKey(const QKeyEvent &event)
+{
+    const QKeySequence pressed(event.keyCombination());
+    return pressed == UndoKey() || RedoKeys().contains(pressed);
+}
+
 std::optional<char32_t> typedCharacter(const QKeyEvent &event)
 {
-    if (isShortcut(event))
+    if (isShortcut(event) || isHistoryKey(event))
         return std::nullopt;
     const int key = event.key();
     switch (key) {

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <QKeySequence>
+
 #include <optional>
 
 class QKeyEvent;
@@ -14,3 +16,9 @@ std::optional<char32_t> typedCharacter(const QKeyEvent &event);
 // Alt with a key that has a text, without Ctrl (Ctrl+Alt is the key for a third
 // level of some keyboards): a shortcut of the window, never a character.
 bool isShortcut(const QKeyEvent &event);
+
+// The keys of the window's undo and redo: Ctrl+Z, and Ctrl+Y or Ctrl+Shift+Z.
+QKeySequence UndoKey();
+QList<QKeySequence> RedoKeys();
+// One of them: a command of the window, never a character, whatever the room left.
+bool isHistoryKey(const QKeyEvent &event);

@@ -22,6 +22,9 @@ const QString FixedColorKey = u"String_grid_color_1"_s;
 const QString GridColorKey = u"String_grid_color_2"_s;
 const QString FormColorKey = u"Form_color"_s;
 const QString LanguageKey = u"name"_s;
+const QString EditorSection = u"Editor"_s;
+const QString ShowRoomLeftKey = u"Show_room_left"_s;
+const QString ReferenceLanguageKey = u"Reference_language"_s;
 
 void readFont(const IniFile &ini, const QString &key, QStringView defaultText, QWidget &control)
 {
@@ -79,4 +82,27 @@ void SettingsFile::write(const SettingsValues &values)
 void SettingsFile::setByUser(Setting setting)
 {
     m_keepStored.erase(setting);
+}
+
+EditorSettings SettingsFile::readEditorSettings()
+{
+    const IniFile ini(SettingsFilePath());
+    EditorSettings settings;
+    if (const std::optional<qint32> shown = tryStrToInt(ini.readString(EditorSection, ShowRoomLeftKey, QString())))
+        settings.showRoomLeft = *shown != 0;
+    settings.referenceLanguage = ini.readString(EditorSection, ReferenceLanguageKey, QString());
+    return settings;
+}
+
+void SettingsFile::writeEditorSetting(EditorSetting setting, const EditorSettings &settings)
+{
+    IniFile ini(SettingsFileToWrite());
+    switch (setting) {
+    case EditorSetting::ShowRoomLeft:
+        ini.writeString(EditorSection, ShowRoomLeftKey, settings.showRoomLeft ? u"1"_s : u"0"_s);
+        break;
+    case EditorSetting::ReferenceLanguage:
+        ini.writeString(EditorSection, ReferenceLanguageKey, settings.referenceLanguage);
+        break;
+    }
 }

@@ -6,7 +6,8 @@
 
 // SETTINGS.ini, in the program directory or, for an installed copy, in the user's
 // configuration folder (see ProgramFolders.h): the grid's and the main window's fonts
-// and colours and the interface language name.
+// and colours and the interface language name, and the editor's own settings in the
+// section [Editor].
 class SettingsFile : public SettingsStore
 {
 public:
@@ -20,6 +21,8 @@ public:
     // in its place.
     void write(const SettingsValues &values) override;
     void setByUser(Setting setting) override;
+    EditorSettings readEditorSettings() override;
+    void writeEditorSetting(EditorSetting setting, const EditorSettings &settings) override;
 
 private:
     std::set<Setting> m_keepStored;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "EditorSettings.h"
 #include "SettingsValues.h"
 
 #include <QString>
@@ -29,7 +30,8 @@ enum class Setting {
     InterfaceLanguage,
 };
 
-// Where the main window's look and the interface language are kept between runs.
+// Where the main window's look, the interface language and the editor's own settings
+// are kept between runs.
 class SettingsStore
 {
 public:
@@ -43,4 +45,11 @@ public:
     // what the controls show for it, even when the reading never got as far as its
     // stored value. A store that writes every setting anyway has nothing to note.
     virtual void setByUser(Setting) {}
+
+    // The editor's own settings: a missing one, or a value that does not parse, gives
+    // its default.
+    virtual EditorSettings readEditorSettings() = 0;
+    // Stores `setting` as `settings` has it, and nothing else; raises "Unable to write
+    // to %s" when the store cannot be written.
+    virtual void writeEditorSetting(EditorSetting setting, const EditorSettings &settings) = 0;
 };

@@ -20,6 +20,20 @@ void RecordingSettings::write(const SettingsValues &)
         throw IniWriteError(path);
 }
 
+void RecordingSettings::writeEditorSetting(EditorSetting setting, const EditorSettings &settings)
+{
+    if (failWrites)
+        throw IniWriteError(path);
+    switch (setting) {
+    case EditorSetting::ShowRoomLeft:
+        editor.showRoomLeft = settings.showRoomLeft;
+        break;
+    case EditorSetting::ReferenceLanguage:
+        editor.referenceLanguage = settings.referenceLanguage;
+        break;
+    }
+}
+
 MainWindowFixture::MainWindowFixture()
 {
     settings.path = directory.filePath(u"SETTINGS.ini"_s);

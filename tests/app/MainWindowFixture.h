@@ -12,17 +12,21 @@
 #include <memory>
 
 // A settings store that records when it is used into `events`; its reading runs
-// `onRead`, and its writing fails when `failWrites` is set.
+// `onRead`, and its writing fails when `failWrites` is set. The editor's own settings
+// are kept in `editor`, each written on its own as the store is asked to.
 class RecordingSettings : public SettingsStore
 {
 public:
     void read(const SettingsTargets &targets) override;
     void write(const SettingsValues &values) override;
+    EditorSettings readEditorSettings() override { return editor; }
+    void writeEditorSetting(EditorSetting setting, const EditorSettings &settings) override;
 
     QStringList events;
     std::function<void(const SettingsTargets &)> onRead;
     bool failWrites = false;
     QString path;
+    EditorSettings editor;
 };
 
 // The program's two windows as the entry makes them, over a temporary program

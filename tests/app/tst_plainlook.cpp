@@ -72,7 +72,7 @@ void TestPlainLook::initTestCase()
 void TestPlainLook::init()
 {
     m_fixture.emplace();
-    m_fixture->writeFile(u"SETTINGS.ini"_s, "[Editor]\r\nShow_room_left=0\r\n");
+    m_fixture->settings.editor.showRoomLeft = false;
     m_fixture->create();
     form().tmr2Timer();
     form().tmr1Timer();
@@ -82,7 +82,8 @@ void TestPlainLook::init()
 
 void TestPlainLook::cleanup()
 {
-    Modified = false;
+    // Nothing asks when the fixture closes the window.
+    form().document().markSaved(form().document().historyIndex());
     m_fixture.reset();
 }
 

@@ -168,7 +168,7 @@ void TestSettingsDialog::writtenBeforeCancelledClose()
     Windows windows;
     windows.create();
     windows.form1->show();
-    Modified = true;
+    windows.form1->document().touch();
     windows.prompts.answers = {PromptAnswer::Cancel};
     QByteArray whileAsked;
     windows.prompts.whilePrompting = [&](const RecordedPrompt &) { whileAsked = readFile(windows.settingsPath()); };

@@ -28,6 +28,22 @@ using namespace Qt::Literals::StringLiterals;
 
 namespace {
 
+// The editor's settings of a store that has the room left turned off.
+EditorSettings withoutRoomLeft()
+{
+    EditorSettings settings;
+    settings.showRoomLeft = false;
+    return settings;
+}
+
+// The editor's settings of a store that remembers `reference` as the reference language.
+EditorSettings remembering(const QString &reference)
+{
+    EditorSettings settings;
+    settings.referenceLanguage = reference;
+    return settings;
+}
+
 struct PackRow
 {
     qint32 slot;
@@ -135,7 +151,8 @@ private:
     TForm1 &form() { return *m_fixture->form1; }
     StringGrid &grid() { return *form().tntstrngrd1; }
     TranslationAids &aids() { return form().translationAids(); }
-    void start(const QByteArray &settings = {});
+    // The window over a store that holds the editor's settings `editor`.
+    void start(const EditorSettings &editor = {});
     void open(const QString &name = Language);
     void makeCurrent(int row);
     QWidget *editor() { return grid().indexWidget(grid().currentIndex()); }
@@ -146,7 +163,7 @@ private:
     // when an entry is missing or disabled.
     bool pickFromMenu(int row, const QStringList &path, bool onEditor = false);
     QString toolTipAt(int column, int row);
-    QString storedSetting(const QString &key);
+    const EditorSettings &stored() const { return m_fixture->settings.editor; }
     QList<int> shownRows();
 
     std::optional<MainWindowFixture> m_fixture;
@@ -176,15 +193,16 @@ void TestTranslationAids::init()
 void TestTranslationAids::cleanup()
 {
     QToolTip::hideText();
-    Modified = false;
+    // Nothing asks when the fixture closes the window.
+    if (m_fixture->form1)
+        form().document().markSaved(form().document().historyIndex());
     m_fixture.reset();
     setTone(nullptr);
 }
 
-void TestTranslationAids::start(const QByteArray &settings)
+void TestTranslationAids::start(const EditorSettings &editor)
 {
-    if (!settings.isEmpty())
-        m_fixture->writeFile(u"SETTINGS.ini"_s, settings);
+    m_fixture->settings.editor = editor;
     m_fixture->create();
     form().tmr2Timer();
     form().tmr1Timer();
@@ -252,19 +270,6 @@ QString TestTranslationAids::toolTipAt(int column, int row)
     QHelpEvent event(QEvent::ToolTip, at, grid().viewport()->mapToGlobal(at));
     QCoreApplication::sendEvent(grid().viewport(), &event);
     return QToolTip::isVisible() ? QToolTip::text() : QString();
-}
-
-QString TestTranslationAids::storedSetting(const QString &key)
-{
-    const QString settings = QString::fromUtf8(testfiles::readFile(m_fixture->directory.filePath(u"SETTINGS.ini"_s)));
-    const qsizetype section = settings.indexOf(u"[Editor]"_s);
-    if (section < 0)
-        return u"<no section>"_s;
-    for (const QString &line : settings.mid(section).split(u'\n')) {
-        if (line.startsWith(key + u'='))
-            return line.mid(key.size() + 1).trimmed();
-    }
-    return u"<no key>"_s;
 }
 
 QList<int> TestTranslationAids::shownRows()
@@ -359,17 +364,17 @@ void TestTranslationAids::roomOverTheSlot()
 
 void TestTranslationAids::roomLeftTurnedOffAndOnAgain()
 {
-    start("[Editor]\r\nShow_room_left=0\r\n");
+    start(withoutRoomLeft());
     open();
     QVERIFY(!grid().annotations());
     QVERIFY(toolTipAt(StringTable::TextColumn, 8).isEmpty());
     QVERIFY(pickFromMenu(2, {u"Show room left"_s}));
     QVERIFY(grid().annotations());
     QCOMPARE(aids().textNote(8)->text, u"13"_s);
-    QCOMPARE(storedSetting(u"Show_room_left"_s), u"1"_s);
+    QVERIFY(stored().showRoomLeft);
     QVERIFY(pickFromMenu(2, {u"Show room left"_s}));
     QVERIFY(!grid().annotations());
-    QCOMPARE(storedSetting(u"Show_room_left"_s), u"0"_s);
+    QVERIFY(!stored().showRoomLeft);
     QVERIFY(!Modified);
 }
 
@@ -385,7 +390,7 @@ void TestTranslationAids::referenceChosenInTheContextMenu()
     QCOMPARE(aids().referenceName(), Reference);
     QCOMPARE(aids().sideText(0), Reference);
     QCOMPARE(aids().sideText(3), u"Delete %d"_s);
-    QCOMPARE(storedSetting(u"Reference_language"_s), Reference);
+    QCOMPARE(stored().referenceLanguage, Reference);
     // The editor keeps to the right half; the texts of the table are untouched.
     QCOMPARE(grid().currentIndex().row(), 1);
     const QRect cell = cellRect(StringTable::TextColumn, 1);
@@ -400,7 +405,7 @@ void TestTranslationAids::referenceChosenInTheContextMenu()
 
     QVERIFY(pickFromMenu(2, {u"Reference language"_s, u"None"_s}));
     QVERIFY(!aids().splitsTextColumn());
-    QCOMPARE(storedSetting(u"Reference_language"_s), QString());
+    QCOMPARE(stored().referenceLanguage, QString());
     QCOMPARE(editor()->geometry().width(), whole.width());
 }
 
@@ -438,7 +443,7 @@ void TestTranslationAids::referenceTakenUpAgain()
     QFETCH(QString, opened);
     QFETCH(QString, shown);
     QFETCH(QString, told);
-    start("[Editor]\r\nReference_language=" + remembered.toUtf8() + "\r\n");
+    start(remembering(remembered));
     QVERIFY(!aids().hasReference()); // not before a language is opened
     open(opened);
     QCOMPARE(aids().hasReference() ? aids().referenceName() : QString(), shown);
@@ -447,7 +452,7 @@ void TestTranslationAids::referenceTakenUpAgain()
         prompts.append(prompt.text);
     QCOMPARE(prompts, told.isEmpty() ? QStringList() : QStringList{told});
     // What was remembered stays remembered.
-    QCOMPARE(storedSetting(u"Reference_language"_s), remembered);
+    QCOMPARE(stored().referenceLanguage, remembered);
 }
 
 void TestTranslationAids::referenceThatCannotBeReadIsTold()
@@ -463,7 +468,7 @@ void TestTranslationAids::referenceThatCannotBeReadIsTold()
     QVERIFY(!aids().hasReference());
     QVERIFY(!aids().splitsTextColumn());
     // What is remembered is what is shown: none.
-    QCOMPARE(storedSetting(u"Reference_language"_s), QString());
+    QCOMPARE(stored().referenceLanguage, QString());
 }
 
 void TestTranslationAids::findingsMarkTheItemNumbers_data()
@@ -487,7 +492,7 @@ void TestTranslationAids::findingsMarkTheItemNumbers()
     QFETCH(int, row);
     QFETCH(QColor, mark);
     QFETCH(QString, tip);
-    start("[Editor]\r\nReference_language=en.gz\r\n");
+    start(remembering(Reference));
     open();
     const QRect cell = cellRect(StringTable::ItemNumberColumn, row);
     const QImage image = viewport();
@@ -499,7 +504,7 @@ void TestTranslationAids::findingsMarkTheItemNumbers()
 
 void TestTranslationAids::findingsFollowTheTexts()
 {
-    start("[Editor]\r\nReference_language=en.gz\r\n");
+    start(remembering(Reference));
     open();
     makeCurrent(3);
     const QRect cell = cellRect(StringTable::ItemNumberColumn, 3);
@@ -549,7 +554,7 @@ void TestTranslationAids::stepsFromProblemToProblem()
     QFETCH(bool, backwards);
     QFETCH(QList<int>, rows);
     QFETCH(bool, tone);
-    start(reference ? "[Editor]\r\nReference_language=en.gz\r\n" : "");
+    start(remembering(reference ? Reference : QString()));
     open();
     if (!filter.isEmpty())
         QVERIFY(pickFromMenu(from, {u"Show"_s, filter}));
@@ -579,7 +584,7 @@ void TestTranslationAids::filters()
 {
     QFETCH(QString, entry);
     QFETCH(QList<int>, shown);
-    start("[Editor]\r\nReference_language=en.gz\r\n");
+    start(remembering(Reference));
     open();
     makeCurrent(8);
     QTest::keyClick(editor(), Qt::Key_End);
@@ -607,7 +612,7 @@ void TestTranslationAids::filterThatKeepsNoRowIsRefused()
 
 void TestTranslationAids::filterByFindingsFollowsTheReference()
 {
-    start("[Editor]\r\nReference_language=en.gz\r\n");
+    start(remembering(Reference));
     open();
     QVERIFY(pickFromMenu(1, {u"Show"_s, u"Same as reference"_s}));
     QCOMPARE(shownRows(), QList<int>{2});
@@ -627,7 +632,7 @@ void TestTranslationAids::filtersEndWithTheTable_data()
 void TestTranslationAids::filtersEndWithTheTable()
 {
     QFETCH(QString, then);
-    start("[Editor]\r\nReference_language=en.gz\r\n");
+    start(remembering(Reference));
     open();
     QVERIFY(pickFromMenu(1, {u"Show"_s, u"Same as reference"_s}));
     QCOMPARE(shownRows(), QList<int>{2});
@@ -650,7 +655,7 @@ void TestTranslationAids::filtersEndWithTheTable()
 
 void TestTranslationAids::tabSkipsHiddenRows()
 {
-    start("[Editor]\r\nReference_language=en.gz\r\n");
+    start(remembering(Reference));
     open();
     QVERIFY(pickFromMenu(1, {u"Show"_s, u"Rows with problems"_s}));
     makeCurrent(4);
@@ -665,7 +670,7 @@ void TestTranslationAids::tabSkipsHiddenRows()
 
 void TestTranslationAids::searchHitInAHiddenRowShowsAllRows()
 {
-    start("[Editor]\r\nReference_language=en.gz\r\n");
+    start(remembering(Reference));
     open();
     QVERIFY(pickFromMenu(1, {u"Show"_s, u"Same as reference"_s}));
     QTest::mouseClick(form().tntdt1, Qt::LeftButton);
@@ -707,7 +712,7 @@ void TestTranslationAids::editedRowsAndRevert()
 
 void TestTranslationAids::goToItem()
 {
-    start("[Editor]\r\nReference_language=en.gz\r\n");
+    start(remembering(Reference));
     open();
     makeCurrent(2);
     ScriptedPrompts &prompts = m_fixture->prompts;

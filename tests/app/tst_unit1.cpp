@@ -376,7 +376,6 @@ void TestUnit1::closeSequence()
     TForm1 &form = *m_fixture->form1;
     form.tmr1Timer();
     form.show();
-    Modified = modified;
     if (failWrites)
         m_fixture->prompts.answers.push_back(PromptAnswer::Ok);
     if (answer >= 0)
@@ -385,8 +384,10 @@ void TestUnit1::closeSequence()
     // Yes saves the open language before the window closes.
     const QString saved = m_fixture->directory.filePath(u"SAVED_LANGUAGES/fr.gz"_s);
     QVERIFY(QDir(m_fixture->directory.path()).mkdir(u"SAVED_LANGUAGES"_s));
-    form.edt1->setText(m_fixture->directory.path());
-    OpenedFileName = u"fr.gz"_s;
+    form.document().layOut(m_fixture->directory.path(), {}, {});
+    form.document().open(u"fr.gz"_s, [](StringTable &) {});
+    if (modified)
+        form.document().touch();
     m_fixture->settings.events.clear();
 
     QCOMPARE(form.close(), closed);
@@ -400,7 +401,7 @@ void TestUnit1::closeSequence()
         expected.append(u"prompt: Save changes?"_s);
     QCOMPARE(m_fixture->settings.events, expected);
     if (failWrites)
-        QCOMPARE(m_fixture->prompts.prompts[0].caption, u"KORVEX v1.0"_s);
+        QCOMPARE(m_fixture->prompts.prompts[0].caption, modified ? u"* fr.gz"_s : u"fr.gz"_s);
     if (!modified)
         return;
     const RecordedPrompt &question = m_fixture->prompts.prompts.constLast();
@@ -431,7 +432,8 @@ void TestUnit1::exceptionInHandlerReportedThenCloses()
     form.tmr1Timer();
     connect(form.btn1, &QPushButton::clicked, &form, [] { throw DecompressionError(); });
     form.show();
-    Modified = modified;
+    if (modified)
+        form.document().touch();
     m_fixture->prompts.answers.push_back(PromptAnswer::Ok);
     if (answer >= 0)
         m_fixture->prompts.answers.push_back(PromptAnswer(answer));
@@ -446,7 +448,8 @@ void TestUnit1::exceptionInHandlerReportedThenCloses()
         expected.append(u"prompt: Save changes?"_s);
     QCOMPARE(m_fixture->settings.events, expected);
     const RecordedPrompt &error = m_fixture->prompts.prompts[0];
-    QCOMPARE(error.caption, u"KORVEX v1.0"_s);
+    // The application title: "* " before the language box's text while no language is open.
+    QCOMPARE(error.caption, modified ? u"* Select directory with languages..."_s : u"KORVEX v1.0"_s);
     QCOMPARE(error.icon, PromptIcon::None);
     QCOMPARE(error.buttons, PromptButtons::Ok);
     QVERIFY(error.owner.isNull());
@@ -458,7 +461,7 @@ void TestUnit1::failureInsideTheQuestionAsksAgain()
     TForm1 &form = *m_fixture->form1;
     form.tmr1Timer();
     form.show();
-    Modified = true;
+    form.document().touch();
     bool failed = false;
     m_fixture->prompts.whilePrompting = [this, &failed](const RecordedPrompt &prompt) {
         m_fixture->settings.events.append(u"prompt: "_s + prompt.text);

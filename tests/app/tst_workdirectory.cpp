@@ -133,6 +133,8 @@ private:
     ScriptedPrompts &prompts() { return m_fixture->prompts; }
     void choose(const Pack &pack);
     void open(const Pack &pack, const QString &name);
+    // The user types `text` into row `row`.
+    void edit(int row, const QString &text) { form().document().changeText(row, text, StepKind::Typing); }
 
     std::optional<MainWindowFixture> m_fixture;
 };
@@ -147,7 +149,8 @@ void TestWorkDirectory::init()
 
 void TestWorkDirectory::cleanup()
 {
-    Modified = false; // nothing asks when the fixture closes the window
+    // Nothing asks when the fixture closes the window.
+    form().document().markSaved(form().document().historyIndex());
     m_fixture.reset();
 }
 
@@ -192,9 +195,8 @@ void TestWorkDirectory::selectPickOpenSave()
     QCOMPARE(title(), u"fr.gz"_s);
     QCOMPARE(OpenedFileName, u"fr.gz"_s);
 
-    form().tntstrngrd1->table().setCell(2, 2, u"\u0434\u0432"_s);
-    form().tntstrngrd1->table().setCell(2, 3, u"a\rb"_s);
-    Modified = true;
+    edit(2, u"\u0434\u0432"_s);
+    edit(3, u"a\rb"_s);
     QTest::mouseClick(form().btn3, Qt::LeftButton);
     QVERIFY(prompts().prompts.isEmpty()); // nothing to overwrite yet
     const QString target = pack.path(Saved + u"/fr.gz"_s);
@@ -206,9 +208,7 @@ void TestWorkDirectory::selectPickOpenSave()
 
     // The second save asks, and No writes nothing and keeps the title.
     const QByteArray first = readFile(target);
-    form().tntstrngrd1->table().setCell(2, 1, u"xyz"_s);
-    Modified = true;
-    Application::instance()->setTitle(u"* fr.gz"_s);
+    edit(1, u"xyz"_s);
     prompts().answers.push_back(PromptAnswer::No);
     QTest::mouseClick(form().btn3, Qt::LeftButton);
     QCOMPARE(prompts().prompts.size(), 1);
@@ -312,8 +312,7 @@ void TestWorkDirectory::saveBeforeAnyOpenFails()
     Pack pack;
     choose(pack);
     pick(form(), u"fr.gz"_s);
-    Modified = true;
-    Application::instance()->setTitle(u"* fr.gz"_s);
+    edit(1, u"x"_s);
     QTest::mouseClick(form().btn3, Qt::LeftButton);
     QCOMPARE(prompts().prompts.size(), 1);
     QCOMPARE(prompts().prompts[0].text, u"Application error: Cannot create file \"%1/\". Is a directory"_s.arg(
@@ -354,9 +353,7 @@ void TestWorkDirectory::unsavedEditsAsked()
     open(pack, u"fr.gz"_s);
     if (answers.size() > 1)
         writeFile(pack.path(Saved + u"/fr.gz"_s), "older save");
-    form().tntstrngrd1->table().setCell(2, 1, u"edit"_s);
-    Modified = true;
-    Application::instance()->setTitle(u"* fr.gz"_s);
+    edit(1, u"edit"_s);
     prompts().answers.assign(answers.begin(), answers.end());
 
     Pack other;
@@ -399,7 +396,7 @@ void TestWorkDirectory::declinedOverwriteKeepsWindowOpen()
     Pack pack;
     open(pack, u"fr.gz"_s);
     writeFile(pack.path(Saved + u"/fr.gz"_s), "older save");
-    Modified = true;
+    edit(1, u"x"_s);
     prompts().answers = {PromptAnswer::Yes, PromptAnswer::No};
     QVERIFY(!form().close());
     QVERIFY(form().isVisible());
@@ -445,7 +442,7 @@ void TestWorkDirectory::saveFolderCannotBeMade()
     form().tntdt1->setText(u"tr"_s);
     QCOMPARE(form().grp4->title(), u"Search - 1/1"_s);
 
-    Modified = true;
+    edit(1, u"x"_s);
     QTest::mouseClick(form().btn3, Qt::LeftButton);
     QCOMPARE(prompts().prompts.size(), 2);
     QCOMPARE(prompts().prompts[1].text, u"Application error: "_s + message);
@@ -460,9 +457,7 @@ void TestWorkDirectory::saveOnAFullDiskKeepsTheOlderSave()
     open(pack, u"fr.gz"_s);
     const QString target = pack.path(Saved + u"/fr.gz"_s);
     writeFile(target, "older save");
-    form().tntstrngrd1->table().setCell(2, 1, u"neu"_s);
-    Modified = true;
-    Application::instance()->setTitle(u"* fr.gz"_s);
+    edit(1, u"neu"_s);
     prompts().answers.push_back(PromptAnswer::Yes);
     {
         const FileSizeLimit full(8);
@@ -520,9 +515,7 @@ void TestWorkDirectory::failedSaveAsksAgain()
     Pack pack;
     open(pack, u"fr.gz"_s);
     const QString target = pack.path(Saved + u"/fr.gz"_s);
-    form().tntstrngrd1->table().setCell(2, 1, u"neu"_s);
-    Modified = true;
-    Application::instance()->setTitle(u"* fr.gz"_s);
+    edit(1, u"neu"_s);
     prompts().answers.assign(answers.begin(), answers.end());
     std::optional<FileSizeLimit> full(std::in_place, 8);
     int questions = 0;
@@ -598,8 +591,7 @@ void TestWorkDirectory::secondSaveWaitsForTheFirst()
     Pack pack;
     open(pack, u"fr.gz"_s);
     const QString target = pack.path(Saved + u"/fr.gz"_s);
-    form().tntstrngrd1->table().setCell(2, 1, u"neu"_s);
-    Modified = true;
+    edit(1, u"neu"_s);
     bool firstDone = false;
     prompts().answers.push_back(PromptAnswer::Yes);
     prompts().whilePrompting = [&](const RecordedPrompt &) {
@@ -630,7 +622,7 @@ void TestWorkDirectory::saveReplacesALinkNotItsTarget()
     open(pack, u"fr.gz"_s);
     const QString target = pack.path(Saved + u"/fr.gz"_s);
     QVERIFY(QFile::link(linkTarget, target));
-    form().tntstrngrd1->table().setCell(2, 1, u"neu"_s);
+    edit(1, u"neu"_s);
     prompts().answers.push_back(PromptAnswer::Yes);
     QTest::mouseClick(form().btn3, Qt::LeftButton);
     QCOMPARE(prompts().prompts.size(), 1);
@@ -773,7 +765,7 @@ void TestWorkDirectory::saveFolderFromInterfaceLanguage()
     form().tmr1Timer();
     Pack pack;
     open(pack, u"fr.gz"_s);
-    form().tntstrngrd1->table().setCell(2, 1, u"new"_s);
+    edit(1, u"new"_s);
     prompts().answers.push_back(PromptAnswer::Yes); // the original itself, when STR10 is empty
     form().btn3Click();
     QCOMPARE(zlibInflate(readFile(pack.path(target))).mid(32, 6), le16(u"new"_s));

@@ -67,12 +67,17 @@ void TestRowFindings::changedRowCheckedAgain()
     QCOMPARE(findings.rowsFound(), 1);
     language.setCell(StringTable::TextColumn, 1, u"Menü"_s);
     language.setCell(StringTable::TextColumn, 2, u"File"_s);
-    findings.checkRow(language, reference, 1);
+    findings.checkRows(language, reference, 1, 1);
     QVERIFY(findings.kinds(1).isEmpty());
     QCOMPARE(findings.rowsFound(), 0);
     QCOMPARE(findings.rowFrom(1, 1), std::optional<int>()); // row 2 not checked again yet
-    findings.checkRow(language, reference, 2);
+    findings.checkRows(language, reference, 2, 2);
     QCOMPARE(findings.rowFrom(1, 1), std::optional<int>(2));
+    // Many rows at once, as an undo of a step of many rows changes them, counted once.
+    language.setCell(StringTable::TextColumn, 1, u"Menu"_s);
+    findings.checkRows(language, reference, 0, 9);
+    QCOMPARE(findings.rowsFound(), 2);
+    QVERIFY(findings.kinds(1).has(FindingKind::SameAsReference));
 }
 
 void TestRowFindings::stepsWrapAround_data()

@@ -368,7 +368,7 @@ class Road:
         # then past "None" and el.gz to en.gz (the open ru.gz is not offered).
         self.click((ITEM_COLUMN_X, row_centre(2)), button=3)
         self.wait_for_menus(1)
-        self.key("r")
+        self.key("e")
         self.wait_for_menus(2)
         self.key("Down", "Down", "Return")
         wait_until(lambda: self.setting("Reference_language") == "en.gz", "en.gz chosen as the reference")

@@ -7,8 +7,9 @@
 
 namespace {
 
+constexpr size_t Part = SharedTexts::PartSize;
 // Rows of three parts and a bit: the last part is short.
-constexpr size_t Rows = 3 * 65536 + 10;
+constexpr size_t Rows = 3 * Part + 10;
 
 SharedTexts::Column numbered(size_t count)
 {
@@ -48,11 +49,11 @@ void TestSharedTexts::copyKeepsItsTexts_data()
     QTest::addColumn<bool>("changeTheCopy"); // else the original
     for (const bool copy : {false, true}) {
         const char *side = copy ? "copy" : "original";
-        QTest::addRow("%s: first text of a part", side) << std::vector<size_t>{65536} << copy;
-        QTest::addRow("%s: last text of the first part", side) << std::vector<size_t>{65535} << copy;
+        QTest::addRow("%s: first text of a part", side) << std::vector<size_t>{Part} << copy;
+        QTest::addRow("%s: last text of the first part", side) << std::vector<size_t>{Part - 1} << copy;
         QTest::addRow("%s: the short last part", side) << std::vector<size_t>{Rows - 1} << copy;
         QTest::addRow("%s: twice in one part", side) << std::vector<size_t>{7, 9} << copy;
-        QTest::addRow("%s: in every part", side) << std::vector<size_t>{3, 65540, 2 * 65536, Rows - 2} << copy;
+        QTest::addRow("%s: in every part", side) << std::vector<size_t>{3, Part + 4, 2 * Part, Rows - 2} << copy;
     }
 }
 
@@ -93,11 +94,11 @@ void TestSharedTexts::replaceWhileShared()
     std::optional<SharedTexts> copy;
     if (shared)
         copy = texts;
-    texts.replace(65530, SharedTexts::Column(20, QStringLiteral("new")));
-    for (size_t i = 65530; i < 65550; ++i)
+    texts.replace(Part - 6, SharedTexts::Column(20, QStringLiteral("new")));
+    for (size_t i = Part - 6; i < Part + 14; ++i)
         QCOMPARE(texts[i], QStringLiteral("new"));
-    QCOMPARE(texts[65529], QStringLiteral("65529"));
-    QCOMPARE(texts[65550], QStringLiteral("65550"));
+    QCOMPARE(texts[Part - 7], QString::number(Part - 7));
+    QCOMPARE(texts[Part + 14], QString::number(Part + 14));
     if (copy)
         QVERIFY(holdsNumbers(*copy));
 }
@@ -126,18 +127,18 @@ void TestSharedTexts::copyReadOnAnotherThreadWhileTheOriginalChanges()
 void TestSharedTexts::withoutCopiesTextsChangeInPlace()
 {
     SharedTexts texts(numbered(Rows));
-    const QString *place = &texts[70000];
-    texts.set(70000, QStringLiteral("x"));
-    QCOMPARE(&texts[70000], place);
+    const QString *place = &texts[Part + 100];
+    texts.set(Part + 100, QStringLiteral("x"));
+    QCOMPARE(&texts[Part + 100], place);
     {
         const SharedTexts copy = texts;
-        texts.set(70000, QStringLiteral("y"));
-        QVERIFY(&texts[70000] != place);
-        QCOMPARE(copy[70000], QStringLiteral("x"));
+        texts.set(Part + 100, QStringLiteral("y"));
+        QVERIFY(&texts[Part + 100] != place);
+        QCOMPARE(copy[Part + 100], QStringLiteral("x"));
     }
-    place = &texts[70000];
-    texts.set(70000, QStringLiteral("z"));
-    QCOMPARE(&texts[70000], place);
+    place = &texts[Part + 100];
+    texts.set(Part + 100, QStringLiteral("z"));
+    QCOMPARE(&texts[Part + 100], place);
 }
 
 QTEST_APPLESS_MAIN(TestSharedTexts)

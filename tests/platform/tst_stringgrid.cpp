@@ -5,13 +5,18 @@
 
 #include <QAbstractItemModelTester>
 #include <QClipboard>
+#include <QContextMenuEvent>
+#include <QDropEvent>
 #include <QHeaderView>
 #include <QInputMethodEvent>
 #include <QKeyEvent>
 #include <QLineEdit>
+#include <QMenu>
+#include <QMimeData>
 #include <QProxyStyle>
 #include <QScrollBar>
 #include <QSignalSpy>
+#include <QTimer>
 
 #include <memory>
 #include <optional>
@@ -43,6 +48,15 @@ public:
     }
 
     QLineEdit *editor() const { return qobject_cast<QLineEdit *>(grid.indexWidget(grid.currentIndex())); }
+    // Every change the editor hands on, which the table then takes, as a window's
+    // handler would.
+    void recordEdits()
+    {
+        grid.setEditHandler([this](int column, int row, const QString &text, TextEditKind kind) {
+            edits.append({column, row, text, kind});
+            grid.table().setCell(column, row, text);
+        });
+    }
     QString text(int row) const { return grid.table().cell(StringTable::TextColumn, row); }
     void setCurrentRow(int row) { grid.setCurrentIndex(grid.model()->index(row, StringTable::TextColumn)); }
 
@@ -50,6 +64,15 @@ public:
     QList<char32_t> keys;
     QList<int> rowsAtKey;
     bool discard = false;
+    struct Edit
+    {
+        int column;
+        int row;
+        QString text;
+        TextEditKind kind;
+        bool operator==(const Edit &) const = default;
+    };
+    QList<Edit> edits;
 };
 
 // Sends the key as the desktop does: to whichever widget has the focus.
@@ -127,6 +150,11 @@ private slots:
     void discardedCharacterIsNotInserted_data();
     void discardedCharacterIsNotInserted();
     void keysThatTypeNothingSkipTheHook();
+    void historyKeysReachNeitherHookNorEditor_data();
+    void historyKeysReachNeitherHookNorEditor();
+    void editsTellHowTheyCame_data();
+    void editsTellHowTheyCame();
+    void editorMenuHasNoHistoryOfItsOwn();
     void inputMethodTextPassesTheHookPerCharacter_data();
     void inputMethodTextPassesTheHookPerCharacter();
     void editorAndTableAreOneCopy();
@@ -428,7 +456,11 @@ void TestStringGrid::typedCharacter_data()
     row("Ctrl+C from an X server", Qt::Key_C, Qt::ControlModifier, u"\x03"_s, 3);
     row("Ctrl+X", Qt::Key_X, Qt::ControlModifier, u"x"_s, 24);
     row("Ctrl+V", Qt::Key_V, Qt::ControlModifier, u"v"_s, 22);
-    row("Ctrl+Shift+Z", Qt::Key_Z, Qt::ControlModifier | Qt::ShiftModifier, u"Z"_s, 26);
+    row("Ctrl+Z is the window's undo, no character", Qt::Key_Z, Qt::ControlModifier, u"z"_s, -1);
+    row("Ctrl+Y is the window's redo, no character", Qt::Key_Y, Qt::ControlModifier, u"y"_s, -1);
+    row("Ctrl+Shift+Z is the window's redo, no character", Qt::Key_Z, Qt::ControlModifier | Qt::ShiftModifier, u"Z"_s,
+        -1);
+    row("Ctrl+W", Qt::Key_W, Qt::ControlModifier, u"w"_s, 23);
     row("AltGr letter types its character", Qt::Key_Q, Qt::ControlModifier | Qt::AltModifier, u"@"_s, '@');
     row("Backspace", Qt::Key_Backspace, Qt::NoModifier, u"\b"_s, 8);
     row("Tab", Qt::Key_Tab, Qt::NoModifier, QString(), 9);
@@ -477,7 +509,6 @@ void TestStringGrid::everyCharacterPassesTheHookOnce_data()
         row("Ctrl+C", Qt::Key_C, Qt::ControlModifier, none, 3, u"ab"_s, 1);
         row("Ctrl+X", Qt::Key_X, Qt::ControlModifier, none, 24, u"ab"_s, 1);
         row("Ctrl+V", Qt::Key_V, Qt::ControlModifier, none, 22, u"abzz"_s, 1);
-        row("Ctrl+Z", Qt::Key_Z, Qt::ControlModifier, none, 26, u"ab"_s, 1);
         row("Ctrl+B that the editor has no use for", Qt::Key_B, Qt::ControlModifier, u"\x02"_s, 2, u"ab"_s, 1);
         row("Tab after the move", Qt::Key_Tab, Qt::NoModifier, none, 9, u"ab"_s, 2);
     }
@@ -550,13 +581,106 @@ void TestStringGrid::keysThatTypeNothingSkipTheHook()
     keyed.grid.table().setCell(StringTable::TextColumn, 1, u"abc"_s);
     keyed.editor()->setFocus();
     keyed.editor()->setCursorPosition(0);
-    QSignalSpy edits(&keyed.grid, &StringGrid::textEdited);
+    keyed.recordEdits();
     press(Qt::Key_Right);
     press(Qt::Key_Delete);
     QCOMPARE(keyed.keys, QList<char32_t>());
     QCOMPARE(keyed.text(1), u"ac"_s);
-    QCOMPARE(edits.size(), 1);
-    QCOMPARE(edits[0], (QVariantList{2, 1, u"ac"_s}));
+    QCOMPARE(keyed.edits, (QList<KeyedGrid::Edit>{{2, 1, u"ac"_s, TextEditKind::Typing}}));
+}
+
+void TestStringGrid::historyKeysReachNeitherHookNorEditor_data()
+{
+    QTest::addColumn<bool>("gridHasFocus");
+    QTest::addColumn<int>("key");
+    QTest::addColumn<Qt::KeyboardModifiers>("modifiers");
+    for (const bool grid : {false, true}) {
+        const char *where = grid ? "grid" : "editor";
+        QTest::addRow("%s: Ctrl+Z undid the editor's own typing", where)
+            << grid << int(Qt::Key_Z) << Qt::KeyboardModifiers(Qt::ControlModifier);
+        QTest::addRow("%s: Ctrl+Y", where) << grid << int(Qt::Key_Y) << Qt::KeyboardModifiers(Qt::ControlModifier);
+        QTest::addRow("%s: Ctrl+Shift+Z", where)
+            << grid << int(Qt::Key_Z) << Qt::KeyboardModifiers(Qt::ControlModifier | Qt::ShiftModifier);
+    }
+}
+
+// Undo and redo are the window's; without a window's command for them the keys do
+// nothing at all: no character for the typing rule, no undo step of the line edit's.
+void TestStringGrid::historyKeysReachNeitherHookNorEditor()
+{
+    QFETCH(bool, gridHasFocus);
+    QFETCH(int, key);
+    QFETCH(Qt::KeyboardModifiers, modifiers);
+    KeyedGrid keyed(3);
+    QVERIFY(QTest::qWaitForWindowActive(&keyed.grid));
+    keyed.editor()->setFocus();
+    press(Qt::Key_X, Qt::NoModifier, u"x"_s);
+    keyed.keys.clear();
+    if (gridHasFocus)
+        keyed.grid.setFocus();
+    press(Qt::Key(key), modifiers);
+    QCOMPARE(keyed.keys, QList<char32_t>());
+    QCOMPARE(keyed.text(1), u"x"_s);
+    QCOMPARE(keyed.editor()->text(), u"x"_s);
+}
+
+void TestStringGrid::editsTellHowTheyCame_data()
+{
+    QTest::addColumn<QString>("way");
+    QTest::addColumn<TextEditKind>("kind");
+    QTest::newRow("key") << u"key"_s << TextEditKind::Typing;
+    QTest::newRow("input method") << u"input method"_s << TextEditKind::Typing;
+    QTest::newRow("Ctrl+V") << u"Ctrl+V"_s << TextEditKind::Paste;
+    QTest::newRow("drop") << u"drop"_s << TextEditKind::Drop;
+}
+
+// The window's history makes a step of each paste and each drop, and joins keys.
+void TestStringGrid::editsTellHowTheyCame()
+{
+    QFETCH(QString, way);
+    QFETCH(TextEditKind, kind);
+    QGuiApplication::clipboard()->setText(u"z"_s);
+    KeyedGrid keyed(3);
+    QVERIFY(QTest::qWaitForWindowActive(&keyed.grid));
+    keyed.recordEdits();
+    keyed.editor()->setFocus();
+    if (way == u"key"_s) {
+        press(Qt::Key_Z, Qt::NoModifier, u"z"_s);
+    } else if (way == u"input method"_s) {
+        QInputMethodEvent input;
+        input.setCommitString(u"z"_s);
+        QApplication::sendEvent(keyed.editor(), &input);
+    } else if (way == u"Ctrl+V"_s) {
+        press(Qt::Key_V, Qt::ControlModifier);
+    } else {
+        auto *data = new QMimeData;
+        data->setText(u"z"_s);
+        QDragEnterEvent enter(QPoint(5, 5), Qt::CopyAction, data, Qt::LeftButton, Qt::NoModifier);
+        QApplication::sendEvent(keyed.editor(), &enter);
+        QDropEvent drop(QPointF(5, 5), Qt::CopyAction, data, Qt::LeftButton, Qt::NoModifier);
+        QApplication::sendEvent(keyed.editor(), &drop);
+        delete data;
+    }
+    QCOMPARE(keyed.edits, (QList<KeyedGrid::Edit>{{2, 1, u"z"_s, kind}}));
+    QCOMPARE(keyed.text(1), u"z"_s);
+}
+
+void TestStringGrid::editorMenuHasNoHistoryOfItsOwn()
+{
+    KeyedGrid keyed(3);
+    QVERIFY(QTest::qWaitForWindowActive(&keyed.grid));
+    QStringList entries;
+    QObject::connect(&keyed.grid, &StringGrid::contextMenu, [&entries](QMenu &menu) {
+        for (const QAction *action : menu.actions())
+            entries.append(action->isSeparator() ? u"-"_s : action->text().section(u'\t', 0, 0).remove(u'&'));
+        QTimer::singleShot(0, &menu, &QMenu::close);
+    });
+    QContextMenuEvent event(QContextMenuEvent::Keyboard, QPoint(5, 5), keyed.editor()->mapToGlobal(QPoint(5, 5)));
+    QApplication::sendEvent(keyed.editor(), &event);
+    QVERIFY(!entries.isEmpty());
+    QVERIFY(!entries.contains(u"Undo"_s));
+    QVERIFY(!entries.contains(u"Redo"_s));
+    QVERIFY(entries.first() != u"-"_s);
 }
 
 void TestStringGrid::inputMethodTextPassesTheHookPerCharacter_data()
@@ -597,19 +721,19 @@ void TestStringGrid::editorAndTableAreOneCopy()
 {
     KeyedGrid keyed(3);
     QVERIFY(QTest::qWaitForWindowActive(&keyed.grid));
-    QSignalSpy edits(&keyed.grid, &StringGrid::textEdited);
+    keyed.recordEdits();
     keyed.editor()->setFocus();
     press(Qt::Key_A, Qt::NoModifier, u"a"_s);
     press(Qt::Key_B, Qt::NoModifier, u"b"_s);
     QCOMPARE(keyed.text(1), u"ab"_s);
-    QCOMPARE(edits.size(), 2);
+    QCOMPARE(keyed.edits.size(), 2);
 
     keyed.editor()->setCursorPosition(1);
     keyed.grid.table().setCell(StringTable::TextColumn, 1, u"ab"_s);
     QCOMPARE(keyed.editor()->cursorPosition(), 1);
     keyed.grid.table().setCell(StringTable::TextColumn, 1, u"ab\r"_s);
     QCOMPARE(keyed.editor()->text(), u"ab\r"_s);
-    QCOMPARE(edits.size(), 2);
+    QCOMPARE(keyed.edits.size(), 2);
 
     const QString longText(40000, u'x');
     keyed.grid.table().setCell(StringTable::TextColumn, 1, longText);

@@ -25,6 +25,8 @@ public:
     {
         void read(const SettingsTargets &) override {}
         void write(const SettingsValues &) override {}
+        EditorSettings readEditorSettings() override { return {}; }
+        void writeEditorSetting(EditorSetting, const EditorSettings &) override {}
     } store;
     QWidget form;
     StringGrid *grid;

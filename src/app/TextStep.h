@@ -1,0 +1,38 @@
+#pragma once
+
+#include "LanguageDocument.h"
+
+#include <QUndoCommand>
+
+#include <optional>
+#include <vector>
+
+// One step of a document's history: texts of some rows changed. It keeps only the texts
+// that are not in the table at the moment (those it replaced while it is done, its
+// own while it is undone), and doing or undoing it exchanges them with the table's.
+class TextStep : public QUndoCommand
+{
+public:
+    // `texts` are the new texts of their rows. Keys typed into one row carry their
+    // `typingStep`, and the next keys of that step in the same row join them.
+    TextStep(StringGridModel &table, std::vector<RowText> texts, const QString &name,
+             std::optional<quint64> typingStep = std::nullopt);
+
+    void redo() override;
+    void undo() override;
+    int id() const override;
+    bool mergeWith(const QUndoCommand *other) override;
+
+    // The row that undoing or redoing it shows.
+    int firstRow() const;
+
+private:
+    void exchange();
+
+    StringGridModel &m_table;
+    std::vector<RowText> m_texts;
+    std::optional<quint64> m_typingStep;
+};
+
+// The name of a step of `kind` in `row`, for the menu: "typing in item 12".
+QString StepName(StepKind kind, int row);
