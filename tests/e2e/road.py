@@ -4,12 +4,13 @@
 Starts Xvfb and the built korvex in a temporary directory, chooses a copy of the
 sample pack in the real folder dialog, picks and opens the Russian language, types
 into the grid (also past a slot, which must be refused), inserts line breaks, searches
-and steps to a hit, saves twice (answering the overwrite question), chooses English as
-the reference language in the grid's context menu, steps to a problem with F8, mends
-it and saves again, edits once more and closes, answering the unsaved-changes
-question. Then it reads the saved file with a reader of its own and compares every
-text. Screenshots of the main window are kept beside the test: road.png with the
-language open, reference.png with the reference shown beside it.
+and steps to a hit, saves twice (answering the overwrite question), types into two
+rows, undoes both and redoes one and saves again, chooses English as the reference
+language in the grid's context menu, steps to a problem with F8, mends it and saves
+again, edits once more and closes, answering the unsaved-changes question. Then it
+reads the saved file with a reader of its own and compares every text. Screenshots of
+the main window are kept beside the test: road.png with the language open,
+reference.png with the reference shown beside it.
 
 Usage: road.py KORVEX_EXECUTABLE SAMPLE_PACK_DIRECTORY ARTEFACT_DIRECTORY
 """
@@ -363,6 +364,20 @@ class Road:
         self.key("y")
         self.wait_for_title("***SAVED***")
         assert read_pack(self.pack, saved) == expected, "second save"
+
+        # Two rows typed into, both taken back with Ctrl+Z, the first brought back with Ctrl+Y.
+        self.edit_row(8, "1")
+        self.edit_row(10, "2")
+        self.key("ctrl+z", "ctrl+z")
+        self.wait_for_title("***SAVED***")
+        self.key("ctrl+y")
+        self.wait_for_title("* ru.gz")
+        expected[7] += "1"
+        self.click(BUTTONS["btn3"])
+        self.wait_for_window("Overwrite?")
+        self.key("y")
+        self.wait_for_title("***SAVED***")
+        assert read_pack(self.pack, saved) == expected, "save after undo and redo"
 
         # English beside the texts, from the grid's context menu: Reference language,
         # then past "None" and el.gz to en.gz (the open ru.gz is not offered).

@@ -69,6 +69,10 @@ private slots:
     void writingKeepsOtherLines();
     void writingStopsAtFirstFailure();
     void writtenWithoutDialog();
+    void editorSettingsRead_data();
+    void editorSettingsRead();
+    void editorSettingWrittenAlone_data();
+    void editorSettingWrittenAlone();
 
 private:
     QString settingsPath() const { return m_dir->filePath(u"SETTINGS.ini"_s); }
@@ -312,6 +316,56 @@ void TestSettingsFile::writtenWithoutDialog()
     SettingsFile().read(targets);
     SettingsFile().write(CurrentSettings(targets));
     QVERIFY(readFile(settingsPath()).startsWith("[APPLICATION_LANGUAGE]\nname=missing.lng\n[Fonts]\n"));
+}
+
+void TestSettingsFile::editorSettingsRead_data()
+{
+    QTest::addColumn<QByteArray>("file");
+    QTest::addColumn<bool>("showRoomLeft");
+    QTest::addColumn<QString>("reference");
+    QTest::newRow("no section turned the room left off") << QByteArray("[Fonts]\r\n") << true << QString();
+    QTest::newRow("0 left the room shown") << QByteArray("[Editor]\r\nShow_room_left=0\r\n") << false << QString();
+    QTest::newRow("a word did not give the default")
+        << QByteArray("[Editor]\r\nShow_room_left=no\r\n") << true << QString();
+    QTest::newRow("the reference was lost")
+        << QByteArray("[Editor]\r\nReference_language=en.gz\r\nShow_room_left=1\r\n") << true << u"en.gz"_s;
+    QTest::newRow("a key of another section was taken")
+        << QByteArray("[Other]\r\nShow_room_left=0\r\n[Editor]\r\n") << true << QString();
+}
+
+void TestSettingsFile::editorSettingsRead()
+{
+    QFETCH(QByteArray, file);
+    QFETCH(bool, showRoomLeft);
+    QFETCH(QString, reference);
+    writeFile(settingsPath(), file);
+    const EditorSettings settings = SettingsFile().readEditorSettings();
+    QCOMPARE(settings.showRoomLeft, showRoomLeft);
+    QCOMPARE(settings.referenceLanguage, reference);
+}
+
+void TestSettingsFile::editorSettingWrittenAlone_data()
+{
+    QTest::addColumn<int>("setting");
+    QTest::addColumn<QByteArray>("written");
+    QTest::newRow("room left wrote the reference too")
+        << int(EditorSetting::ShowRoomLeft) << QByteArray("[Fonts]\r\nForm=x\r\n[Editor]\r\nShow_room_left=0\r\n");
+    QTest::newRow("reference wrote the room left too")
+        << int(EditorSetting::ReferenceLanguage)
+        << QByteArray("[Fonts]\r\nForm=x\r\n[Editor]\r\nReference_language=en.gz\r\n");
+}
+
+// Each of the editor's settings is written when the user sets it, and no other with it.
+void TestSettingsFile::editorSettingWrittenAlone()
+{
+    QFETCH(int, setting);
+    QFETCH(QByteArray, written);
+    writeFile(settingsPath(), "[Fonts]\r\nForm=x\r\n");
+    EditorSettings settings;
+    settings.showRoomLeft = false;
+    settings.referenceLanguage = u"en.gz"_s;
+    SettingsFile().writeEditorSetting(EditorSetting(setting), settings);
+    QCOMPARE(readFile(settingsPath()), written);
 }
 
 KORVEX_TEST_MAIN(TestSettingsFile)
