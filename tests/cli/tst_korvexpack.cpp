@@ -538,8 +538,8 @@ void TestKorvexPack::importOfADamagedFileNamesTheLine()
 
 void TestKorvexPack::importOfAFileNestedDeep()
 {
-    // 2.4 MB: a pack of a thousand strings may take it, and a reader that called itself
-    // for every <body> ran out of stack at a fifth of it.
+    // 2.4 MB, which a pack of a thousand strings may take: a reader that called itself
+    // for every <body> ran out of stack long before the end.
     const QString pack = file(u"thousand"_s);
     QDir().mkpath(pack);
     writeFile(pack + u"/HeaderInfo.bin"_s, fixtures::indexForSlots(std::vector<qint32>(1000, 4)));
