@@ -100,6 +100,47 @@ std::string named(const char *name, bool withReference)
     return withReference ? std::string("reference-") + name : std::string(name);
 }
 
+// A change of every row as one step of the history, as a replace of all rows makes
+// it, then its undo and redo: what the history keeps of the texts it replaced, beside
+// what they took in the table, and how long each takes.
+void changeEveryRow(TForm1 &form)
+{
+    LanguageDocument &document = form.document();
+    const StringTable &table = document.table();
+    StringGrid &grid = *form.tntstrngrd1;
+    std::vector<RowText> changed;
+    changed.reserve(size_t(Strings));
+    qint64 replacedBytes = 0;
+    for (int row = 1; row <= Strings; ++row) {
+        const QString &text = table.cell(StringTable::TextColumn, row);
+        // In room of its own: `text + u'!'` would have room for the text's block of strings.
+        QString longer(text.size() + 1, Qt::Uninitialized);
+        std::copy_n(text.constData(), text.size(), longer.data());
+        longer[text.size()] = u'!';
+        // Its place in the table's column, and its units with their zero in a block.
+        replacedBytes += qint64(sizeof(QString)) + 2 * (text.size() + 1);
+        changed.push_back({row, std::move(longer)});
+    }
+    const qsizetype historyBefore = document.historyBytes();
+    ReportFigure("change-every-row", millisecondsOf([&] {
+                     document.changeTexts(std::move(changed), QStringLiteral("replace all"));
+                     grid.viewport()->repaint();
+                 }));
+    check(table.cell(StringTable::TextColumn, Strings).endsWith(u'!'), "change every row");
+    ReportFigure("history-per-row", double(document.historyBytes() - historyBefore) / Strings);
+    ReportFigure("replaced-per-row", double(replacedBytes) / Strings);
+    ReportFigure("undo-every-row", millisecondsOf([&] {
+                     form.actUndoExecute();
+                     grid.viewport()->repaint();
+                 }));
+    check(!table.cell(StringTable::TextColumn, Strings).endsWith(u'!'), "undo the change of every row");
+    ReportFigure("redo-every-row", millisecondsOf([&] {
+                     form.actRedoExecute();
+                     grid.viewport()->repaint();
+                 }));
+    check(table.cell(StringTable::TextColumn, Strings).endsWith(u'!'), "redo the change of every row");
+}
+
 void runWindow(int argc, char **argv, const QString &directory, bool withReference)
 {
     BenchWindows::chooseOffscreenPlatform();
@@ -212,6 +253,8 @@ void runWindow(int argc, char **argv, const QString &directory, bool withReferen
               && QFileInfo::exists(directory + QStringLiteral("/SAVED_LANGUAGES/")
                                    + GeneratedPack::LanguageFileName.toString()),
           "save the language");
+
+    changeEveryRow(form);
 }
 
 // The codec alone on the same file, from a table laid out as choosing the directory
@@ -272,6 +315,14 @@ void runAll(int argc, char **argv)
     std::printf("  page down and paint            %8.1f ms\n", best["page"]);
     std::printf("  type a key near the end        %8.1f ms\n", best["type"]);
     std::printf("  search for a row's text        %8.1f ms\n", best["search"]);
+    std::printf("  change every row, one step     %8.1f ms\n", best["change-every-row"]);
+    std::printf("    the history keeps %.0f bytes a row of it, the texts it replaced took %.0f in the table "
+                "= %.2f (at most 1)\n",
+                best["history-per-row"], best["replaced-per-row"], best["history-per-row"] / best["replaced-per-row"]);
+    std::printf("    undo of it                   %8.1f ms = %.2f x decode (at most 1)\n", best["undo-every-row"],
+                best["undo-every-row"] / decode);
+    std::printf("    redo of it                   %8.1f ms = %.2f x decode (at most 1)\n", best["redo-every-row"],
+                best["redo-every-row"] / decode);
     std::printf("With the reference language shown beside the texts:\n");
     std::printf("  codec read of the reference    %8.1f ms = %.2f x decode\n", best["read-reference"],
                 best["read-reference"] / decode);

@@ -125,6 +125,14 @@ void LanguageDocument::redo()
     emit stepShown(row);
 }
 
+qsizetype LanguageDocument::historyBytes() const
+{
+    qsizetype bytes = 0;
+    for (int index = 0; index < m_history.count(); ++index)
+        bytes += static_cast<const TextStep *>(m_history.command(index))->bytes();
+    return bytes;
+}
+
 void LanguageDocument::markSaved(int index)
 {
     m_cleanIndex = index;

@@ -70,6 +70,9 @@ public:
     void undo();
     void redo();
 
+    // The memory the history holds of the texts of its steps.
+    qsizetype historyBytes() const;
+
     // Where the history stands: a SAVE notes it when it takes the texts.
     int historyIndex() const { return m_history.index(); }
     // The texts the history had at `index` are those of a file now.

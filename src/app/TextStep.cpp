@@ -30,8 +30,17 @@ QString StepName(StepKind kind, int row)
 
 TextStep::TextStep(StringGridModel &table, std::vector<RowText> texts, const QString &name,
                    std::optional<quint64> typingStep)
-    : QUndoCommand(name), m_table(table), m_texts(std::move(texts)), m_typingStep(typingStep)
+    : QUndoCommand(name), m_table(table), m_typingStep(typingStep)
 {
+    std::sort(texts.begin(), texts.end(), [](const RowText &a, const RowText &b) { return a.row < b.row; });
+    m_texts.reserve(texts.size());
+    for (RowText &entry : texts) {
+        if (!m_spans.empty() && m_spans.back().first + m_spans.back().count == entry.row)
+            ++m_spans.back().count;
+        else
+            m_spans.push_back({entry.row, 1});
+        m_texts.push_back(TextInRoomOfItsOwn(entry.text));
+    }
 }
 
 void TextStep::redo()
@@ -46,7 +55,7 @@ void TextStep::undo()
 
 void TextStep::exchange()
 {
-    m_table.exchangeTexts(m_texts);
+    m_table.exchangeTexts(m_spans, m_texts);
 }
 
 int TextStep::id() const
@@ -58,12 +67,14 @@ bool TextStep::mergeWith(const QUndoCommand *other)
 {
     // The step keeps the text it replaced first; the one that came between goes.
     const auto *next = static_cast<const TextStep *>(other);
-    return next->m_typingStep == m_typingStep && next->m_texts[0].row == m_texts[0].row;
+    return next->m_typingStep == m_typingStep && next->firstRow() == firstRow();
 }
 
-int TextStep::firstRow() const
+qsizetype TextStep::bytes() const
 {
-    const auto first = std::min_element(m_texts.begin(), m_texts.end(),
-                                        [](const RowText &a, const RowText &b) { return a.row < b.row; });
-    return first == m_texts.end() ? 0 : first->row;
+    qsizetype held = qsizetype(m_spans.capacity() * sizeof(RowSpan) + m_texts.capacity() * sizeof(QString));
+    // Each text's units and its zero, which it holds with whatever else shares them.
+    for (const QString &text : m_texts)
+        held += (text.size() + 1) * qsizetype(sizeof(QChar));
+    return held;
 }

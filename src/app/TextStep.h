@@ -8,13 +8,14 @@
 #include <vector>
 
 // One step of a document's history: texts of some rows changed. It keeps only the texts
-// that are not in the table at the moment (those it replaced while it is done, its
-// own while it is undone), and doing or undoing it exchanges them with the table's.
+// that are not in the table at the moment, those it replaced while it is done and its
+// own while it is undone, in runs of rows: doing or undoing it exchanges them with the
+// table's. A text it keeps shares its data with every other copy of it.
 class TextStep : public QUndoCommand
 {
 public:
-    // `texts` are the new texts of their rows. Keys typed into one row carry their
-    // `typingStep`, and the next keys of that step in the same row join them.
+    // `texts` are the new texts of their rows, each row once. Keys typed into one row
+    // carry their `typingStep`, and the next keys of that step in the same row join them.
     TextStep(StringGridModel &table, std::vector<RowText> texts, const QString &name,
              std::optional<quint64> typingStep = std::nullopt);
 
@@ -23,14 +24,17 @@ public:
     int id() const override;
     bool mergeWith(const QUndoCommand *other) override;
 
-    // The row that undoing or redoing it shows.
-    int firstRow() const;
+    // The row that undoing or redoing it shows: the first it changes.
+    int firstRow() const { return m_spans.empty() ? 0 : m_spans.front().first; }
+    // The memory of what it keeps: its runs, its texts and their units.
+    qsizetype bytes() const;
 
 private:
     void exchange();
 
     StringGridModel &m_table;
-    std::vector<RowText> m_texts;
+    std::vector<RowSpan> m_spans; // in ascending order
+    StringTable::Column m_texts;  // of the rows of m_spans, one after the other
     std::optional<quint64> m_typingStep;
 };
 

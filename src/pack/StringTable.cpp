@@ -21,17 +21,17 @@ namespace {
 // Room a text may have beyond its units and still be kept as it is.
 constexpr qsizetype SpareUnits = 64;
 
+} // namespace
+
 // A text kept in the table takes about the room it needs. One that was taken from a
 // block of strings and lengthened has room for much of the block before it (see
 // StringBlock), as would one the block itself still holds: it is kept as a copy.
-QString inRoomOfItsOwn(const QString &text)
+QString TextInRoomOfItsOwn(const QString &text)
 {
     if (text.data_ptr().constAllocatedCapacity() <= text.size() + SpareUnits)
         return text;
     return QString(text.constData(), text.size());
 }
-
-} // namespace
 
 bool MemoryStringTable::contains(int column, int row) const
 {
@@ -102,7 +102,7 @@ void MemoryStringTable::setCell(int column, int row, const QString &text)
         m_slotLengths.setCell(row, text);
         break;
     default:
-        m_texts.set(static_cast<size_t>(row), inRoomOfItsOwn(text));
+        m_texts.set(static_cast<size_t>(row), TextInRoomOfItsOwn(text));
         break;
     }
 }
@@ -141,16 +141,22 @@ void MemoryStringTable::replaceCells(int column, int firstRow, Column cells)
         setCell(column, firstRow + static_cast<int>(i), cells[i]);
 }
 
-void MemoryStringTable::exchangeTexts(std::vector<RowText> &texts)
+void MemoryStringTable::exchangeTexts(const std::vector<RowSpan> &spans, Column &texts)
 {
-    for (const RowText &entry : texts) {
-        if (!contains(TextColumn, entry.row))
+    size_t rows = 0;
+    for (const RowSpan &span : spans) {
+        if (span.count < 0 || !contains(TextColumn, span.first) || !contains(TextColumn, span.first + span.count - 1))
             throw GridError::indexOutOfRange();
+        rows += static_cast<size_t>(span.count);
     }
-    for (RowText &entry : texts) {
-        const auto row = static_cast<size_t>(entry.row);
-        QString before = m_texts[row];
-        m_texts.set(row, inRoomOfItsOwn(entry.text));
-        entry.text = std::move(before);
+    if (rows != texts.size())
+        throw GridError::indexOutOfRange();
+    auto text = texts.begin();
+    for (const RowSpan &span : spans) {
+        for (qint32 row = span.first; row < span.first + span.count; ++row, ++text) {
+            QString before = m_texts[static_cast<size_t>(row)];
+            m_texts.set(static_cast<size_t>(row), std::move(*text));
+            *text = std::move(before);
+        }
     }
 }

@@ -16,6 +16,13 @@ struct RowText
     QString text;
 };
 
+// Rows first to first + count - 1 of the string table.
+struct RowSpan
+{
+    qint32 first = 0;
+    qint32 count = 0;
+};
+
 // The string table: row 0 is the header, rows 1..ItemCount hold the item number
 // (column 0), the slot length (column 1) and the text (column 2). The grid's model
 // implements this interface and is the only copy of the texts; the formats read and
@@ -53,12 +60,20 @@ public:
     // Replaces the cells of one column from `firstRow` on with `cells`.
     // Raises "Grid index out of range" when they reach past the last row.
     virtual void replaceCells(int column, int firstRow, Column cells) = 0;
-    // Gives each of the rows in `texts` its text and hands back the one it had, in the
-    // same place: one change, in any order of the rows. What undoing and redoing a step
-    // of many rows needs. Raises "Grid index out of range", having changed nothing, when
-    // a row is not in the table.
-    virtual void exchangeTexts(std::vector<RowText> &texts) = 0;
+    // Gives the rows of `spans`, one after the other, the texts of `texts` and hands
+    // back in their place the texts they had: one change, which undoing and redoing a
+    // step of many rows needs. The texts are kept as they come, so each is to have room
+    // of its own size or to lie in a block of strings (TextInRoomOfItsOwn). Raises "Grid
+    // index out of range", having changed nothing, when a row is not in the table or
+    // the spans do not hold as many rows as there are texts.
+    virtual void exchangeTexts(const std::vector<RowSpan> &spans, Column &texts) = 0;
 };
+
+// `text`, or a copy of it in room of its own size when it has room for much more. Qt
+// lengthens a string at the offset its data has: a text taken from a block of strings
+// (StringBlock) and lengthened, by `+` for one, has room for the block before it, and
+// a table of such texts would hold far more than their units.
+QString TextInRoomOfItsOwn(const QString &text);
 
 // A table kept in memory column by column: the texts as they are, the item numbers
 // and slot lengths as numbers wherever they are plain decimal integers, which they
@@ -78,7 +93,7 @@ public:
     void replaceAll(int rowCount, std::array<Column, ColumnCount> columns) override;
     void layOut(const std::array<QString, ColumnCount> &headers, const std::vector<qint32> &slotLengths) override;
     void replaceCells(int column, int firstRow, Column cells) override;
-    void exchangeTexts(std::vector<RowText> &texts) override;
+    void exchangeTexts(const std::vector<RowSpan> &spans, Column &texts) override;
 
     // The text of a cell as a value of its own, which the table does not keep: for a
     // view that shows many cells once each.

@@ -41,14 +41,14 @@ void StringGridModel::replaceCells(int column, int firstRow, Column cells)
     announceChange(column, firstRow, lastRow);
 }
 
-void StringGridModel::exchangeTexts(std::vector<RowText> &texts)
+void StringGridModel::exchangeTexts(const std::vector<RowSpan> &spans, Column &texts)
 {
-    if (texts.empty())
+    m_cells.exchangeTexts(spans, texts);
+    if (spans.empty())
         return;
-    m_cells.exchangeTexts(texts);
-    const auto [first, last] = std::minmax_element(texts.begin(), texts.end(),
-                                                   [](const RowText &a, const RowText &b) { return a.row < b.row; });
-    announceChange(StringTable::TextColumn, first->row, last->row);
+    const auto [first, last] = std::minmax_element(
+        spans.begin(), spans.end(), [](const RowSpan &a, const RowSpan &b) { return a.first < b.first; });
+    announceChange(StringTable::TextColumn, first->first, last->first + last->count - 1);
 }
 
 void StringGridModel::announceChange(int column, int firstRow, int lastRow)

@@ -27,7 +27,7 @@ public:
     void replaceAll(int rowCount, std::array<Column, ColumnCount> columns) override;
     void layOut(const std::array<QString, ColumnCount> &headers, const std::vector<qint32> &slotLengths) override;
     void replaceCells(int column, int firstRow, Column cells) override;
-    void exchangeTexts(std::vector<RowText> &texts) override;
+    void exchangeTexts(const std::vector<RowSpan> &spans, Column &texts) override;
 
     // No default argument here: rowCount() without one is the table's.
     int rowCount(const QModelIndex &parent) const override;

@@ -58,6 +58,7 @@ private slots:
     void menuNamesTheSteps();
     void keysWorkInAFullSlotWithoutTheTone();
     void aidsAndSearchFollowTheUndo();
+    void stepOfManyRows();
 
 private:
     TForm1 &form() { return *m_fixture->form1; }
@@ -331,6 +332,27 @@ void TestUndoHistory::aidsAndSearchFollowTheUndo()
     act(u"undo"_s);
     // No row is edited since the language was opened: the filter has none to show.
     QVERIFY(!form().translationAids().setFilter(RowFilter::EditedSinceOpened));
+}
+
+// A bulk change (a replace of all rows, a fill from a memory) is one step: one undo puts
+// every row back, one redo does it again, and the row first changed is shown.
+void TestUndoHistory::stepOfManyRows()
+{
+    makeCurrent(4);
+    form().document().changeTexts({{5, u"neu"_s}, {2, QString()}, {3, u"\U0001F600"_s}}, u"replace all"_s);
+    const QStringList changed{u"one"_s, QString(), u"\U0001F600"_s, u"ab"_s, u"neu"_s};
+    QCOMPARE(texts(), changed);
+    QCOMPARE(form().actUndo->text(), u"&Undo replace all"_s);
+    QVERIFY(Modified);
+    act(u"undo"_s);
+    QCOMPARE(texts(), French);
+    QCOMPARE(grid().Row(), 2);
+    QVERIFY(!Modified);
+    act(u"redo"_s);
+    QCOMPARE(texts(), changed);
+    QCOMPARE(form().document().history().index(), 1);
+    QVERIFY(form().translationAids().isEdited(5));
+    QVERIFY(!form().translationAids().isEdited(1));
 }
 
 KORVEX_TEST_MAIN(TestUndoHistory)
