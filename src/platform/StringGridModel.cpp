@@ -77,14 +77,6 @@ QVariant StringGridModel::data(const QModelIndex &index, int role) const
     return m_cells.cellText(index.column(), index.row());
 }
 
-bool StringGridModel::setData(const QModelIndex &index, const QVariant &value, int role)
-{
-    if (!index.isValid() || role != Qt::EditRole || !(flags(index) & Qt::ItemIsEditable))
-        return false;
-    setCell(index.column(), index.row(), value.toString());
-    return true;
-}
-
 QVariant StringGridModel::headerData(int section, Qt::Orientation orientation, int role) const
 {
     if (orientation != Qt::Horizontal || role != Qt::DisplayRole || section < 0 || section >= ColumnCount)

@@ -8,7 +8,9 @@
 // of the open language; the formats reach it as a StringTable, and their bulk
 // changes reach the view as one model change each. Row 0 and columns 0
 // and 1 are the fixed cells: neither editable nor selectable. Row 0 is also the
-// horizontal header, which keeps it in view.
+// horizontal header, which keeps it in view. The texts are edited in the grid's own
+// editor, whose changes take the grid's road (StringGrid::setEditHandler): the model
+// takes none through Qt's setData.
 class StringGridModel : public QAbstractTableModel, public StringTable
 {
     Q_OBJECT
@@ -33,7 +35,6 @@ public:
     int rowCount(const QModelIndex &parent) const override;
     int columnCount(const QModelIndex &parent = QModelIndex()) const override;
     QVariant data(const QModelIndex &index, int role = Qt::DisplayRole) const override;
-    bool setData(const QModelIndex &index, const QVariant &value, int role = Qt::EditRole) override;
     QVariant headerData(int section, Qt::Orientation orientation, int role = Qt::DisplayRole) const override;
     Qt::ItemFlags flags(const QModelIndex &index) const override;
 
