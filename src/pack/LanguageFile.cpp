@@ -138,6 +138,21 @@ StringTable::Column textColumn(size_t count)
     return texts;
 }
 
+// The table's header text and room for the texts of `count` rows after it: a column
+// that replaces the table's own whole, without a copy of what shares the old one.
+StringTable::Column wholeTextColumn(const StringTable &table, size_t count)
+{
+    StringTable::Column texts = textColumn(count + 1);
+    texts.push_back(table.cell(StringTable::TextColumn, 0));
+    return texts;
+}
+
+void replaceTextColumn(StringTable &table, StringTable::Column texts)
+{
+    if (texts.size() > 1)
+        table.replaceCells(StringTable::TextColumn, 0, std::move(texts));
+}
+
 // The content of a sound file of this layout: the header, the slots, the trailer.
 qint64 soundContentSize(const SlotLengths &layout)
 {
@@ -229,7 +244,7 @@ void decodeContent(StringTable &table, const SlotLengths &layout, const QByteArr
         layout.totalUnits
         + std::count_if(layout.lengths.begin(), layout.lengths.end(), [](qint32 length) { return length > 0; });
     std::optional<StringBlock> block;
-    StringTable::Column texts = textColumn(layout.lengths.size());
+    StringTable::Column texts = wholeTextColumn(table, layout.lengths.size());
     forEachSlot(layout, content, [&](const char *slot, qint32 length) {
         if (!slot) {
             texts.emplace_back();
@@ -241,18 +256,16 @@ void decodeContent(StringTable &table, const SlotLengths &layout, const QByteArr
         unitsLeft -= most;
         texts.push_back(block->take(length, [&](char16_t *out) { return copySlotText(out, slot, length); }));
     });
-    if (!texts.empty())
-        table.replaceCells(StringTable::TextColumn, 1, std::move(texts));
+    replaceTextColumn(table, std::move(texts));
 }
 
 void decodeStreaming(StringTable &table, const SlotLengths &layout, const QByteArray &fileBytes)
 {
-    StringTable::Column texts = textColumn(layout.lengths.size());
+    StringTable::Column texts = wholeTextColumn(table, layout.lengths.size());
     forEachStreamedSlot(layout, fileBytes, [&texts](const char *slot, qint32 length) {
         texts.push_back(slot ? decodeSlot(slot, length) : QString());
     });
-    if (!texts.empty())
-        table.replaceCells(StringTable::TextColumn, 1, std::move(texts));
+    replaceTextColumn(table, std::move(texts));
 }
 
 // A sound file is inflated whole; any other goes the streaming way, which tells what

@@ -41,6 +41,11 @@ QString &SharedTexts::writable(size_t index)
 
 void SharedTexts::replace(size_t first, Column texts)
 {
+    // Every text at once is a column of its own, whatever shared the old one.
+    if (first == 0 && texts.size() == m_size) {
+        *this = SharedTexts(std::move(texts));
+        return;
+    }
     const bool inPlace =
         soleOwner(m_whole) && std::all_of(m_parts.begin(), m_parts.end(), [](const auto &part) { return !part; });
     if (inPlace) {

@@ -31,7 +31,8 @@ public:
         return part ? (*part)[index & PartMask] : (*m_whole)[index];
     }
     void set(size_t index, QString text) { writable(index) = std::move(text); }
-    // Moves `texts` into the places from `first` on.
+    // Moves `texts` into the places from `first` on; all of them at once take the place
+    // of the whole column, copying nothing.
     void replace(size_t first, Column texts);
 
 private:
