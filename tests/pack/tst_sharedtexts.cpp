@@ -39,6 +39,7 @@ private slots:
     void copyKeepsItsTexts();
     void replaceWhileShared_data();
     void replaceWhileShared();
+    void wholeColumnReplacedWhileShared();
     void copyReadOnAnotherThreadWhileTheOriginalChanges();
     void withoutCopiesTextsChangeInPlace();
 };
@@ -101,6 +102,20 @@ void TestSharedTexts::replaceWhileShared()
     QCOMPARE(texts[Part + 14], QString::number(Part + 14));
     if (copy)
         QVERIFY(holdsNumbers(*copy));
+}
+
+// Opening a language replaces every text while the texts as opened before share them:
+// the new column is taken as it is, the copy keeps the old one.
+void TestSharedTexts::wholeColumnReplacedWhileShared()
+{
+    SharedTexts texts(numbered(Rows));
+    const SharedTexts copy = texts;
+    SharedTexts::Column fresh(Rows, QStringLiteral("new"));
+    const QString *freshPlace = &fresh[Part + 1];
+    texts.replace(0, std::move(fresh));
+    QCOMPARE(&texts[Part + 1], freshPlace);
+    QCOMPARE(texts[Rows - 1], QStringLiteral("new"));
+    QVERIFY(holdsNumbers(copy));
 }
 
 // The snapshot of a SAVE is read on its thread while the user types into the table.
