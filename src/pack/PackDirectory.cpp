@@ -41,3 +41,15 @@ void MakeDirectory(const QString &path)
         throw InOutError(QStringLiteral("Cannot create directory \"%1\". %2")
                              .arg(QDir::toNativeSeparators(path), qt_error_string(errno)));
 }
+
+void MakeDirectories(const QString &path)
+{
+    QStringList missing;
+    for (QString level = QDir::cleanPath(path); !QFileInfo(level).isDir(); level = QFileInfo(level).path()) {
+        missing.prepend(level);
+        if (QFileInfo(level).path() == level)
+            break;
+    }
+    for (const QString &level : missing)
+        MakeDirectory(level);
+}

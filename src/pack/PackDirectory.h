@@ -19,3 +19,6 @@ void SortFileNames(QStringList &names);
 // "Cannot create directory "<path>". <reason>" with the system's reason when it
 // cannot be made.
 void MakeDirectory(const QString &path);
+
+// MakeDirectory of every missing level of `path`, the outermost first.
+void MakeDirectories(const QString &path);

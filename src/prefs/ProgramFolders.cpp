@@ -54,6 +54,17 @@ QString SettingsFileToWrite()
     return folder + SettingsFileName;
 }
 
+QString StateFolder()
+{
+    if (keepsFilesInProgramFolder())
+        return programFolder() + u"state/"_s;
+    // Qt knows no state folder of its own yet.
+    QString base = qEnvironmentVariable("XDG_STATE_HOME");
+    if (!QDir::isAbsolutePath(base))
+        base = QDir::homePath() + u"/.local/state"_s;
+    return base + u'/' + ProgramFolderName + u'/';
+}
+
 QStringList InterfaceLanguageFolders()
 {
     // A copy installed under a prefix whose bin folder the user may write, such as

@@ -6,9 +6,11 @@
 // Where the program keeps its files. A portable copy keeps them in its program
 // folder, the executable's, as long as that folder holds SETTINGS.ini or may be
 // written. An installed copy, whose folder (/usr/bin) is neither, keeps its settings
-// in the user's configuration folder, $XDG_CONFIG_HOME/korvex, and reads interface
-// language files from the user's data folder, $XDG_DATA_HOME/korvex, and from the
-// folder share/korvex that is installed beside its bin folder.
+// in the user's configuration folder, $XDG_CONFIG_HOME/korvex, its state (the recovery
+// journals and the saves it replaced) in the user's state folder,
+// $XDG_STATE_HOME/korvex, and reads interface language files from the user's data
+// folder, $XDG_DATA_HOME/korvex, and from the folder share/korvex that is installed
+// beside its bin folder.
 
 // The settings file in use. Asking makes no folder.
 QString SettingsFilePath();
@@ -16,6 +18,11 @@ QString SettingsFilePath();
 // The settings file in use; the user's configuration folder is made when it is
 // missing. A folder that cannot be made leaves the writing to fail on the file.
 QString SettingsFileToWrite();
+
+// The folder of the program's state, ending in "/": the user's state folder
+// ($XDG_STATE_HOME/korvex, ~/.local/state/korvex when that is not set), or for a portable
+// copy the folder "state" beside its settings. Asking makes no folder.
+QString StateFolder();
 
 // The folders that interface language files are listed from, each ending in "/", in
 // the order in which a name is looked for (the first that holds a name wins): the

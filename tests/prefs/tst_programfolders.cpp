@@ -59,6 +59,7 @@ void TestProgramFolders::init()
     QVERIFY(QDir().mkpath(path(u"usr/share/korvex"_s)));
     qputenv("XDG_CONFIG_HOME", QFile::encodeName(path(u"config"_s)));
     qputenv("XDG_DATA_HOME", QFile::encodeName(path(u"data"_s)));
+    qputenv("XDG_STATE_HOME", QFile::encodeName(path(u"state"_s)));
     Application::instance()->setProgramDirectory(path(u"usr/bin"_s));
 }
 
@@ -82,14 +83,16 @@ void TestProgramFolders::whereFilesAre_data()
     QTest::addColumn<bool>("holdsSettings");
     QTest::addColumn<QString>("settings");
     QTest::addColumn<QStringList>("languageFolders");
+    QTest::addColumn<QString>("state");
 
     const QStringList besideProgram = {u"usr/bin"_s, u"usr/share/korvex"_s};
     QTest::newRow("portable copy left for the user's folders")
-        << false << false << u"usr/bin/SETTINGS.ini"_s << besideProgram;
+        << false << false << u"usr/bin/SETTINGS.ini"_s << besideProgram << u"usr/bin/state"_s;
     QTest::newRow("read-only copy with its settings left for the user's folders")
-        << true << true << u"usr/bin/SETTINGS.ini"_s << besideProgram;
+        << true << true << u"usr/bin/SETTINGS.ini"_s << besideProgram << u"usr/bin/state"_s;
     QTest::newRow("installed copy writing beside the program")
-        << true << false << u"config/korvex/SETTINGS.ini"_s << QStringList{u"data/korvex"_s, u"usr/share/korvex"_s};
+        << true << false << u"config/korvex/SETTINGS.ini"_s << QStringList{u"data/korvex"_s, u"usr/share/korvex"_s}
+        << u"state/korvex"_s;
 }
 
 void TestProgramFolders::whereFilesAre()
@@ -98,6 +101,7 @@ void TestProgramFolders::whereFilesAre()
     QFETCH(bool, holdsSettings);
     QFETCH(QString, settings);
     QFETCH(QStringList, languageFolders);
+    QFETCH(QString, state);
 
     if (holdsSettings)
         QVERIFY(QFile(path(u"usr/bin/SETTINGS.ini"_s)).open(QIODevice::WriteOnly));
@@ -109,6 +113,7 @@ void TestProgramFolders::whereFilesAre()
     for (const QString &folder : languageFolders)
         expectedFolders.append(path(folder) + u'/');
     QCOMPARE(InterfaceLanguageFolders(), expectedFolders);
+    QCOMPARE(StateFolder(), path(state) + u'/');
 }
 
 void TestProgramFolders::settingsFolderMadeOnlyForWriting()
@@ -128,10 +133,15 @@ void TestProgramFolders::userFoldersDefaultToHome()
     makeProgramFolderReadOnly();
     qunsetenv("XDG_CONFIG_HOME");
     qunsetenv("XDG_DATA_HOME");
+    qunsetenv("XDG_STATE_HOME");
     qputenv("HOME", QFile::encodeName(path(u"home"_s)));
 
     QCOMPARE(SettingsFilePath(), path(u"home/.config/korvex/SETTINGS.ini"_s));
     QCOMPARE(InterfaceLanguageFolders().first(), path(u"home/.local/share/korvex"_s) + u'/');
+    QCOMPARE(StateFolder(), path(u"home/.local/state/korvex"_s) + u'/');
+    // A relative state home is none, as the desktop's rules have it.
+    qputenv("XDG_STATE_HOME", "relative/state");
+    QCOMPARE(StateFolder(), path(u"home/.local/state/korvex"_s) + u'/');
 }
 
 void TestProgramFolders::failureNamesTheSettingsFileInUse()
