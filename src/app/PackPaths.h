@@ -14,6 +14,13 @@ QString SaveSubdirectoryName(const QString &text);
 // Only "/" separates the parts of a path here; a backslash is part of a name.
 QString SaveTarget(const QString &workDirectory, const QString &subdirectoryText, const QString &openedName);
 
+// The program's own files for the pack in `workDirectory` lie outside the pack, in its
+// state folder (StateFolder): "journals/<pack>/" the recovery journal of each open
+// language, "backups/<pack>/" the saves a SAVE replaced, where <pack> is the pack's
+// folder name and a hash of its path, so that two packs of one name keep apart.
+QString JournalPath(const QString &workDirectory, const QString &language);
+QString BackupFolder(const QString &workDirectory);
+
 // Makes the save subdirectory of the work directory (one level) when it is missing.
 // Raises "Cannot create directory "<path>". <reason>" when it cannot be made.
 void MakeSaveDirectory(const QString &workDirectory, const QString &subdirectoryText);

@@ -136,9 +136,16 @@ private:
     // thread of their own while the window goes on taking keys and clicks; it returns
     // once the file is written. One save at a time: a second one waits for the first.
     SaveOutcome SaveLanguage();
-    // What a save leaves once its file is written or it has failed: the failure told,
-    // or the texts of the history's `index`, where the save took them, saved.
-    void SaveFinished(const BackgroundWork &save, int index);
+    // Runs `work`, the encoding and the writing of a save, on a thread of its own, and
+    // waits for it with the window at work; false when it failed.
+    bool RunSave(std::function<void()> work, std::function<bool()> written, int index);
+    // What a save leaves once its work is done: the failure told, or, when the file was
+    // `written`, the texts of the history's `index`, where the save took them, saved.
+    void SaveFinished(const BackgroundWork &save, bool written, int index);
+    // The file OPEN reads for the language `name`: the pack's own, or the save of it
+    // that holds other bytes, when the user would go on with that work; nothing when the
+    // user cancels.
+    std::optional<QString> LanguageFileToOpen(const QString &name);
     // Waits, with the window at work, for a save that is still writing, so that what
     // follows sees the state it leaves.
     void WaitForRunningSave();

@@ -7,14 +7,51 @@
 #include "BrowseForFolder.h"
 #include "BusyCursor.h"
 #include "ComboItems.h"
+#include "FileBytes.h"
 #include "IndexFile.h"
 #include "LanguageFile.h"
 #include "ListFiles.h"
 #include "PackDirectory.h"
 #include "PackPaths.h"
 #include "RuntimeErrors.h"
+#include "SaveBackups.h"
 
+#include <QDateTime>
 #include <QFileInfo>
+
+using namespace Qt::Literals::StringLiterals;
+
+namespace {
+
+// What the thread of a save leaves beside its failure: the encoded file, and why the
+// save it replaces could not be kept, when it could not, in which case the file has not
+// been written.
+struct SaveJob
+{
+    QByteArray encoded;
+    std::optional<QString> backupFailure;
+};
+
+// "18:05 on 2026-12-17", in the user's time.
+QString timeAndDate(const QDateTime &time)
+{
+    return time.toLocalTime().toString(u"HH:mm 'on' yyyy-MM-dd"_s);
+}
+
+// Whether the regular file `saved` can be read and holds other bytes than `original`.
+bool savedDiffers(const QString &original, const QFileInfo &saved)
+{
+    const QFileInfo originalFile(original);
+    if (!originalFile.isFile() || originalFile.size() != saved.size())
+        return true;
+    try {
+        return LoadWholeFile(original) != LoadWholeFile(saved.filePath());
+    } catch (const RuntimeError &) {
+        return true;
+    }
+}
+
+} // namespace
 
 void TForm1::btn1Click()
 {
@@ -84,18 +121,41 @@ void TForm1::btn2Click()
         return;
     const QString name = cbb1->currentText();
     const QString directory = m_document->directory();
+    const std::optional<QString> source = LanguageFileToOpen(name);
+    if (!source)
+        return;
     // The reference remembered is read on a second core while the language is.
     const std::optional<QString> reference = RememberedReference(name);
     std::optional<ReferenceRead> referenceRead;
     m_document->open(name, [&](StringTable &table) {
         if (reference)
-            referenceRead =
-                ReadLanguageFileWithReference(table, ItemCount, directory + u'/' + name, directory + u'/' + *reference);
+            referenceRead = ReadLanguageFileWithReference(table, ItemCount, *source, directory + u'/' + *reference);
         else
-            ReadLanguageFile(table, ItemCount, directory + u'/' + name);
+            ReadLanguageFile(table, ItemCount, *source);
     });
     if (referenceRead)
         ShowReadReference(*reference, std::move(*referenceRead));
+}
+
+std::optional<QString> TForm1::LanguageFileToOpen(const QString &name)
+{
+    const QString original = m_document->directory() + u'/' + name;
+    const QFileInfo saved(SaveTarget(m_document->directory(), STR10, name));
+    // A link there is none of the program's saves, which are never links.
+    if (!saved.isFile() || saved.isSymLink() || !saved.isReadable() || !savedDiffers(original, saved))
+        return original;
+    const QString question = u"%1 was saved before (%2, %3). Open the saved version, to go on with that work? "
+                             u"No opens the pack's original."_s.arg(saved.fileName(), SaveSubdirectoryName(STR10),
+                                                                    timeAndDate(saved.lastModified()));
+    switch (Application::instance()->prompts().messageBox(this, u"Open the saved version"_s, question,
+                                                          PromptIcon::Question, PromptButtons::YesNoCancel)) {
+    case PromptAnswer::Yes:
+        return saved.filePath();
+    case PromptAnswer::No:
+        return original;
+    default:
+        return std::nullopt;
+    }
 }
 
 void TForm1::btn3Click()
@@ -106,7 +166,9 @@ void TForm1::btn3Click()
 TForm1::SaveOutcome TForm1::SaveLanguage()
 {
     WaitForRunningSave();
-    std::shared_ptr<BackgroundWork> save;
+    const auto job = std::make_shared<SaveJob>();
+    QString target;
+    std::function<void()> encodeAndWrite;
     // A save that fails is told and changes nothing: the user may free some room and
     // save again, so it is no reason to end the program.
     try {
@@ -114,31 +176,67 @@ TForm1::SaveOutcome TForm1::SaveLanguage()
         // before anything is asked or written.
         LanguageSnapshot snapshot = TakeLanguageSnapshot(m_document->table(), ItemCount);
         MakeSaveDirectory(m_document->directory(), STR10);
-        const QString target = SaveTarget(m_document->directory(), STR10, m_document->openedName());
+        target = SaveTarget(m_document->directory(), STR10, m_document->openedName());
         // A link counts as an existing file, whatever it leads to: the save replaces the
         // link, never its target.
         const QFileInfo existing(target);
-        if ((existing.isFile() || existing.isSymLink())
-            && Application::instance()->prompts().messageBox(this, STR12, STR11, PromptIcon::Question,
-                                                             PromptButtons::YesNo)
-                   != PromptAnswer::Yes)
-            return SaveOutcome::Declined;
-        save = std::make_shared<BackgroundWork>([snapshot = std::move(snapshot), target] {
-            WriteEncodedLanguageFile(target, EncodeLanguageSnapshot(snapshot));
-        });
+        const bool saved = existing.isFile() && !existing.isSymLink();
+        if (saved || existing.isSymLink()) {
+            const QString question =
+                STR11 + u'\n' + target + (saved ? u", saved at "_s + timeAndDate(existing.lastModified()) : QString());
+            if (Application::instance()->prompts().messageBox(this, STR12, question, PromptIcon::Question,
+                                                              PromptButtons::YesNo)
+                != PromptAnswer::Yes)
+                return SaveOutcome::Declined;
+        }
+        // A save it replaces is kept outside the pack, right before it is replaced.
+        const std::optional<QString> backups =
+            saved ? std::optional(BackupFolder(m_document->directory())) : std::nullopt;
+        encodeAndWrite = [snapshot = std::move(snapshot), target, backups, job] {
+            job->encoded = EncodeLanguageSnapshot(snapshot);
+            if (backups) {
+                try {
+                    KeepBackup(target, *backups, QFileInfo(target).fileName(), QDateTime::currentDateTime());
+                } catch (const RuntimeError &error) {
+                    job->backupFailure = error.message();
+                    return;
+                }
+            }
+            WriteEncodedLanguageFile(target, job->encoded);
+        };
     } catch (const std::exception &error) {
         ShowApplicationError(error);
         return SaveOutcome::Failed;
     }
-    m_runningSave = save;
-    connect(save.get(), &BackgroundWork::done, this,
-            [this, work = save.get(), index = m_document->historyIndex()] { SaveFinished(*work, index); });
-    const BusyCursor working(Qt::BusyCursor);
-    save->waitWithEvents();
-    return save->failure() ? SaveOutcome::Failed : SaveOutcome::Saved;
+    const int index = m_document->historyIndex();
+    if (!RunSave(
+            std::move(encodeAndWrite), [job] { return !job->backupFailure; }, index))
+        return SaveOutcome::Failed;
+    if (!job->backupFailure)
+        return SaveOutcome::Saved;
+    const QString question =
+        u"%1\n\nThe save it replaces cannot be kept: %2\n\nSave all the same?"_s.arg(target, *job->backupFailure);
+    if (Application::instance()->prompts().messageBox(this, u"Overwrite without a backup?"_s, question,
+                                                      PromptIcon::Warning, PromptButtons::YesNo)
+        != PromptAnswer::Yes)
+        return SaveOutcome::Declined;
+    const bool written =
+        RunSave([job, target] { WriteEncodedLanguageFile(target, job->encoded); }, [] { return true; }, index);
+    return written ? SaveOutcome::Saved : SaveOutcome::Failed;
 }
 
-void TForm1::SaveFinished(const BackgroundWork &save, int index)
+bool TForm1::RunSave(std::function<void()> work, std::function<bool()> written, int index)
+{
+    const auto save = std::make_shared<BackgroundWork>(std::move(work));
+    m_runningSave = save;
+    connect(save.get(), &BackgroundWork::done, this,
+            [this, work = save.get(), written = std::move(written), index] { SaveFinished(*work, written(), index); });
+    const BusyCursor working(Qt::BusyCursor);
+    save->waitWithEvents();
+    return !save->failure();
+}
+
+void TForm1::SaveFinished(const BackgroundWork &save, bool written, int index)
 {
     m_runningSave.reset();
     if (save.failure()) {
@@ -149,6 +247,8 @@ void TForm1::SaveFinished(const BackgroundWork &save, int index)
         }
         return;
     }
+    if (!written)
+        return;
     // A text changed while the file was written is not in it: the work stays modified
     // unless those changes are undone.
     m_cleanTitle = STR13;

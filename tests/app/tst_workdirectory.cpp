@@ -86,6 +86,13 @@ QString title()
     return Application::instance()->title();
 }
 
+// The overwrite question for the save `target`, with when it was saved.
+QString overwriteQuestion(const QString &target)
+{
+    return u"File exists. Overwrite?\n%1, saved at %2"_s.arg(
+        target, QFileInfo(target).lastModified().toString(u"HH:mm 'on' yyyy-MM-dd"_s));
+}
+
 } // namespace
 
 class TestWorkDirectory : public QObject
@@ -114,6 +121,11 @@ private slots:
     void failedSaveAsksAgain();
     void keysTypedDuringSaveArrive();
     void secondSaveWaitsForTheFirst();
+    void savedVersionOffered_data();
+    void savedVersionOffered();
+    void replacedSavesKeptOutsideThePack();
+    void backupThatCannotBeMadeAsks_data();
+    void backupThatCannotBeMadeAsks();
     void saveReplacesALinkNotItsTarget_data();
     void saveReplacesALinkNotItsTarget();
     void backslashIsPartOfTheName();
@@ -212,7 +224,7 @@ void TestWorkDirectory::selectPickOpenSave()
     prompts().answers.push_back(PromptAnswer::No);
     QTest::mouseClick(form().btn3, Qt::LeftButton);
     QCOMPARE(prompts().prompts.size(), 1);
-    QCOMPARE(prompts().prompts[0].text, u"File exists. Overwrite?"_s);
+    QCOMPARE(prompts().prompts[0].text, overwriteQuestion(target));
     QCOMPARE(prompts().prompts[0].caption, u"Overwrite?"_s);
     QCOMPARE(prompts().prompts[0].icon, PromptIcon::Question);
     QCOMPARE(prompts().prompts[0].buttons, PromptButtons::YesNo);
@@ -460,7 +472,8 @@ void TestWorkDirectory::saveOnAFullDiskKeepsTheOlderSave()
     edit(1, u"neu"_s);
     prompts().answers.push_back(PromptAnswer::Yes);
     {
-        const FileSizeLimit full(8);
+        // Room for the backup of the older save, not for the new one.
+        const FileSizeLimit full(16);
         QTest::mouseClick(form().btn3, Qt::LeftButton);
     }
     QCOMPARE(prompts().prompts.size(), 2);
@@ -602,10 +615,125 @@ void TestWorkDirectory::secondSaveWaitsForTheFirst()
     QTest::qWait(0);
 
     QCOMPARE(prompts().prompts.size(), 1);
-    QCOMPARE(prompts().prompts[0].text, u"File exists. Overwrite?"_s);
+    QVERIFY(prompts().prompts[0].text.startsWith(u"File exists. Overwrite?\n"_s + target + u", saved at "_s));
     QVERIFY(firstDone);
     QCOMPARE(zlibInflate(readFile(target)), Pack::languageContent(u"neu"_s, u"de"_s, u"trois"_s));
     QCOMPARE(QDir(pack.path(Saved)).entryList(QDir::Files | QDir::Hidden), QStringList{u"fr.gz"_s});
+}
+
+void TestWorkDirectory::savedVersionOffered_data()
+{
+    QTest::addColumn<QString>("saved"); // what the save folder holds as fr.gz
+    QTest::addColumn<QList<PromptAnswer>>("answers");
+    QTest::addColumn<bool>("asked");
+    QTest::addColumn<QStringList>("textsAfter");
+    const QStringList original{u"un"_s, u"de"_s, u"trois"_s};
+    const QStringList work{u"uno"_s, u"do"_s, u"tre"_s};
+    QTest::newRow("the work of an earlier day was lost") << u"work"_s << QList{PromptAnswer::Yes} << true << work;
+    QTest::newRow("No opened the save") << u"work"_s << QList{PromptAnswer::No} << true << original;
+    QTest::newRow("Cancel opened something") << u"work"_s << QList{PromptAnswer::Cancel} << true << QStringList(3);
+    QTest::newRow("a save equal to the original was offered")
+        << u"equal"_s << QList<PromptAnswer>{} << false << original;
+    QTest::newRow("a link in the save folder was taken for a save")
+        << u"link"_s << QList<PromptAnswer>{} << false << original;
+}
+
+// The pack's original and the work saved from it differ: OPEN offers to go on with the work.
+void TestWorkDirectory::savedVersionOffered()
+{
+    QFETCH(QString, saved);
+    QFETCH(QList<PromptAnswer>, answers);
+    QFETCH(bool, asked);
+    QFETCH(QStringList, textsAfter);
+    Pack pack;
+    choose(pack);
+    const QString target = pack.path(Saved + u"/fr.gz"_s);
+    if (saved == u"work"_s)
+        writeFile(target, Pack::languageFile(u"uno"_s, u"do"_s, u"tre"_s));
+    else if (saved == u"equal"_s)
+        writeFile(target, readFile(pack.path(u"fr.gz"_s)));
+    else
+        QVERIFY(QFile::link(u"../de.gz"_s, target));
+    prompts().answers.assign(answers.begin(), answers.end());
+    pick(form(), u"fr.gz"_s);
+    form().btn2Click();
+
+    QCOMPARE(prompts().prompts.size(), asked ? 1 : 0);
+    if (asked) {
+        const RecordedPrompt &question = prompts().prompts[0];
+        QCOMPARE(question.caption, u"Open the saved version"_s);
+        QCOMPARE(question.text, u"fr.gz was saved before (SAVED_LANGUAGES, %1). Open the saved version, to go on "
+                                u"with that work? No opens the pack's original."_s.arg(
+                                    QFileInfo(target).lastModified().toString(u"HH:mm 'on' yyyy-MM-dd"_s)));
+        QCOMPARE(question.buttons, PromptButtons::YesNoCancel);
+    }
+    QCOMPARE(texts(form()), textsAfter);
+    const bool opened = answers.value(0, PromptAnswer::No) != PromptAnswer::Cancel;
+    QCOMPARE(OpenedFileName, opened ? u"fr.gz"_s : QString());
+    QCOMPARE(title(), opened ? u"fr.gz"_s : ApplicationTitle.toString());
+    // The save goes where it always goes.
+    if (opened) {
+        edit(1, u"x"_s);
+        prompts().answers = {PromptAnswer::Yes};
+        form().btn3Click();
+        QVERIFY(!Modified);
+        QCOMPARE(zlibInflate(readFile(target)).mid(32, 2), le16(u"x"_s));
+    }
+}
+
+// A SAVE that replaces an earlier one keeps it outside the pack first.
+void TestWorkDirectory::replacedSavesKeptOutsideThePack()
+{
+    Pack pack;
+    open(pack, u"fr.gz"_s);
+    const QString target = pack.path(Saved + u"/fr.gz"_s);
+    edit(1, u"a"_s);
+    form().btn3Click();
+    const QByteArray first = readFile(target);
+    edit(1, u"b"_s);
+    prompts().answers = {PromptAnswer::Yes};
+    form().btn3Click();
+    const QString backups = BackupFolder(pack.path());
+    QVERIFY(backups.startsWith(m_fixture->directory.filePath(u"state/backups/"_s)));
+    const QStringList kept = QDir(backups).entryList(QDir::Files);
+    QCOMPARE(kept.size(), 1);
+    QVERIFY(kept[0].startsWith(u"fr-"_s) && kept[0].endsWith(u".gz"_s));
+    QCOMPARE(readFile(backups + u'/' + kept[0]), first);
+    // Nothing new in the pack itself.
+    QCOMPARE(QDir(pack.path()).entryList(QDir::Files | QDir::Hidden, QDir::Name),
+             (QStringList{u"HeaderInfo.bin"_s, u"de.gz"_s, u"fr.gz"_s}));
+    QCOMPARE(QDir(pack.path(Saved)).entryList(QDir::Files | QDir::Hidden), QStringList{u"fr.gz"_s});
+}
+
+void TestWorkDirectory::backupThatCannotBeMadeAsks_data()
+{
+    QTest::addColumn<PromptAnswer>("answer");
+    QTest::newRow("No overwrote the save all the same") << PromptAnswer::No;
+    QTest::newRow("Yes did not save") << PromptAnswer::Yes;
+}
+
+void TestWorkDirectory::backupThatCannotBeMadeAsks()
+{
+    QFETCH(PromptAnswer, answer);
+    Pack pack;
+    open(pack, u"fr.gz"_s);
+    const QString target = pack.path(Saved + u"/fr.gz"_s);
+    writeFile(target, "older save");
+    // A file where the state folder would be: no backup can be made.
+    writeFile(m_fixture->directory.filePath(u"state"_s), "in the way");
+    edit(1, u"neu"_s);
+    prompts().answers = {PromptAnswer::Yes, answer};
+    form().btn3Click();
+    QCOMPARE(prompts().prompts.size(), 2);
+    const RecordedPrompt &question = prompts().prompts[1];
+    QCOMPARE(question.caption, u"Overwrite without a backup?"_s);
+    QCOMPARE(question.text, u"%1\n\nThe save it replaces cannot be kept: Cannot create directory \"%2\". File "
+                            u"exists\n\nSave all the same?"_s.arg(target, m_fixture->directory.filePath(u"state"_s)));
+    QCOMPARE(question.buttons, PromptButtons::YesNo);
+    const bool saved = answer == PromptAnswer::Yes;
+    QCOMPARE(readFile(target) == "older save", !saved);
+    QCOMPARE(Modified, !saved);
+    QCOMPARE(title(), saved ? u"***SAVED***"_s : u"* fr.gz"_s);
 }
 
 void TestWorkDirectory::saveReplacesALinkNotItsTarget_data()
@@ -626,7 +754,8 @@ void TestWorkDirectory::saveReplacesALinkNotItsTarget()
     prompts().answers.push_back(PromptAnswer::Yes);
     QTest::mouseClick(form().btn3, Qt::LeftButton);
     QCOMPARE(prompts().prompts.size(), 1);
-    QCOMPARE(prompts().prompts[0].text, u"File exists. Overwrite?"_s);
+    // A link is none of the program's saves: it has no time of saving.
+    QCOMPARE(prompts().prompts[0].text, u"File exists. Overwrite?\n"_s + target);
     QVERIFY(!QFileInfo(target).isSymLink());
     QCOMPARE(zlibInflate(readFile(target)).mid(32, 6), le16(u"neu"_s));
     QCOMPARE(readFile(pack.path(u"fr.gz"_s)), Pack::languageFile(u"un"_s, u"de"_s, u"trois"_s));

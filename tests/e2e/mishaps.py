@@ -104,6 +104,8 @@ class Mishaps(Road):
         self.wait_for_interface_texts()
         self.choose(pack)
         self.open_language("ru.gz")
+        # The older save is offered; the pack's original is opened.
+        self.answer("Open the saved version", "n")
         self.wait_for_title("ru.gz")
         self.edit_row(3, "+")
         self.wait_for_title("* ru.gz")
