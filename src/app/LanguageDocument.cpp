@@ -88,6 +88,8 @@ void LanguageDocument::push(std::unique_ptr<TextStep> step)
     if (givesUpSaved)
         m_cleanIndex = -1;
     historyMoved();
+    // The step that took the change, or the typing it joined.
+    emit textsChanged(static_cast<const TextStep *>(m_history.command(m_history.index() - 1))->spans());
 }
 
 void LanguageDocument::touch()
@@ -106,11 +108,11 @@ void LanguageDocument::undo()
     if (!m_history.canUndo())
         return;
     const auto *step = static_cast<const TextStep *>(m_history.command(m_history.index() - 1));
-    const int row = step->firstRow();
     m_history.undo();
     endTypingStep();
     historyMoved();
-    emit stepShown(row);
+    emit textsChanged(step->spans());
+    emit stepShown(step->firstRow());
 }
 
 void LanguageDocument::redo()
@@ -118,11 +120,11 @@ void LanguageDocument::redo()
     if (!m_history.canRedo())
         return;
     const auto *step = static_cast<const TextStep *>(m_history.command(m_history.index()));
-    const int row = step->firstRow();
     m_history.redo();
     endTypingStep();
     historyMoved();
-    emit stepShown(row);
+    emit textsChanged(step->spans());
+    emit stepShown(step->firstRow());
 }
 
 qsizetype LanguageDocument::historyBytes() const

@@ -85,6 +85,8 @@ signals:
     void opened();
     // An undo or a redo changed `row`, the first row of its step.
     void stepShown(int row);
+    // The texts of the rows of `spans` have changed: a step done, undone or done again.
+    void textsChanged(const std::vector<RowSpan> &spans);
 
 private:
     void push(std::unique_ptr<class TextStep> step);

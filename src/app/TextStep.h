@@ -24,6 +24,8 @@ public:
     int id() const override;
     bool mergeWith(const QUndoCommand *other) override;
 
+    // The rows it changes, in ascending runs.
+    const std::vector<RowSpan> &spans() const { return m_spans; }
     // The row that undoing or redoing it shows: the first it changes.
     int firstRow() const { return m_spans.empty() ? 0 : m_spans.front().first; }
     // The memory of what it keeps: its runs, its texts and their units.

@@ -65,6 +65,7 @@ TForm1::TForm1(SettingsStore &settings, QWidget *parent)
 {
     setupUi(this);
     m_document = std::make_unique<LanguageDocument>(tntstrngrd1->table());
+    m_journal = std::make_unique<DocumentJournal>(*m_document);
     m_aids = std::make_unique<TranslationAids>(*tntstrngrd1, *m_document);
     CreateGridActions();
     setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint
@@ -95,6 +96,7 @@ TForm1::TForm1(SettingsStore &settings, QWidget *parent)
     connect(m_document.get(), &LanguageDocument::changed, this, &TForm1::ShowDocumentState);
     connect(m_document.get(), &LanguageDocument::opened, this, [this] { m_cleanTitle = m_document->openedName(); });
     connect(m_document.get(), &LanguageDocument::stepShown, this, &TForm1::ShowStep);
+    connect(m_journal.get(), &DocumentJournal::failed, this, &TForm1::ShowMessageDialog);
     connect(btn5, &QPushButton::clicked, this, &TForm1::btn5Click);
     connect(lbl3, &ClickableLabel::clicked, this, &TForm1::lbl3Click);
     tntdt1->installEventFilter(this);

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "BackgroundWork.h"
+#include "DocumentJournal.h"
 #include "EditorSettings.h"
 #include "LanguageDocument.h"
 #include "LanguageFile.h"
@@ -67,6 +68,7 @@ public:
     TranslationAids &translationAids() { return *m_aids; }
     // The open language: its texts and their history.
     LanguageDocument &document() { return *m_document; }
+    const DocumentJournal &journal() const { return *m_journal; }
 
 public slots:
     void tmr1Timer();
@@ -136,12 +138,15 @@ private:
     // thread of their own while the window goes on taking keys and clicks; it returns
     // once the file is written. One save at a time: a second one waits for the first.
     SaveOutcome SaveLanguage();
+    struct SaveJob;
     // Runs `work`, the encoding and the writing of a save, on a thread of its own, and
     // waits for it with the window at work; false when it failed.
-    bool RunSave(std::function<void()> work, std::function<bool()> written, int index);
+    bool RunSave(std::function<void()> work, const std::shared_ptr<SaveJob> &job, int index);
     // What a save leaves once its work is done: the failure told, or, when the file was
-    // `written`, the texts of the history's `index`, where the save took them, saved.
-    void SaveFinished(const BackgroundWork &save, bool written, int index);
+    // written, the texts of the history's `index`, where the save took them, saved.
+    void SaveFinished(const BackgroundWork &save, const SaveJob &job, int index);
+    // Asks whether the texts a journal of an earlier run holds are to be put back.
+    void OfferRecovery(const DocumentJournal::Recovery &recovery);
     // The file OPEN reads for the language `name`: the pack's own, or the save of it
     // that holds other bytes, when the user would go on with that work; nothing when the
     // user cancels.
@@ -180,6 +185,7 @@ private:
     std::shared_ptr<BackgroundWork> m_runningSave;
     EditorSettings m_editorSettings;
     std::unique_ptr<LanguageDocument> m_document;
+    std::unique_ptr<DocumentJournal> m_journal;
     std::unique_ptr<TranslationAids> m_aids;
     // The application title while the work is not modified: what OPEN, SAVE or a new
     // directory last made it.

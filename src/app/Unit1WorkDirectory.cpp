@@ -8,6 +8,7 @@
 #include "BusyCursor.h"
 #include "ComboItems.h"
 #include "FileBytes.h"
+#include "FileIdentity.h"
 #include "IndexFile.h"
 #include "LanguageFile.h"
 #include "ListFiles.h"
@@ -22,15 +23,6 @@
 using namespace Qt::Literals::StringLiterals;
 
 namespace {
-
-// What the thread of a save leaves beside its failure: the encoded file, and why the
-// save it replaces could not be kept, when it could not, in which case the file has not
-// been written.
-struct SaveJob
-{
-    QByteArray encoded;
-    std::optional<QString> backupFailure;
-};
 
 // "18:05 on 2026-12-17", in the user's time.
 QString timeAndDate(const QDateTime &time)
@@ -52,6 +44,29 @@ bool savedDiffers(const QString &original, const QFileInfo &saved)
 }
 
 } // namespace
+
+// What a save works with and what its thread leaves beside a failure: the texts it took,
+// the encoded file, why the save it replaces could not be kept when it could not (the
+// file is then not written yet), and what the file is once written.
+struct TForm1::SaveJob
+{
+    SharedTexts texts;
+    QByteArray encoded;
+    std::optional<QString> backupFailure;
+    bool written = false;
+    FileIdentity identity;
+
+    void write(const QString &target)
+    {
+        WriteEncodedLanguageFile(target, encoded);
+        written = true;
+        // What the journal goes on from; a file that cannot be read back has none.
+        try {
+            identity = IdentifyFile(target);
+        } catch (const RuntimeError &) {
+        }
+    }
+};
 
 void TForm1::btn1Click()
 {
@@ -82,6 +97,7 @@ void TForm1::btn1Click()
     if (m_document->isModified())
         m_cleanTitle = ApplicationTitle.toString();
     m_document->layOut(path, *index, {STR4, STR5, STR6});
+    m_journal->stop();
     cbb1->setEnabled(false);
     btn2->setEnabled(false);
     btn3->setEnabled(false);
@@ -133,8 +149,30 @@ void TForm1::btn2Click()
         else
             ReadLanguageFile(table, ItemCount, *source);
     });
+    m_journal->opened(*source, TableSlotLengths(m_document->table(), ItemCount));
     if (referenceRead)
         ShowReadReference(*reference, std::move(*referenceRead));
+    if (const std::optional<DocumentJournal::Recovery> recovery = m_journal->recovery(*source))
+        OfferRecovery(*recovery);
+}
+
+void TForm1::OfferRecovery(const DocumentJournal::Recovery &recovery)
+{
+    const QString name = m_document->openedName();
+    const qsizetype count = recovery.texts.size();
+    QString question = (count == 1 ? u"1 text of %2 was changed after the last save, last at %3, and not saved."_s
+                                   : u"%1 texts of %2 were changed after the last save, last at %3, and not saved."_s)
+                           .arg(count)
+                           .arg(name, timeAndDate(QDateTime::fromMSecsSinceEpoch(recovery.lastChangeMsecs)));
+    if (recovery.fileChanged)
+        question += u" %1 has changed since; only the texts the journal holds are put back."_s.arg(name);
+    question += u" Recover them?"_s;
+    if (Application::instance()->prompts().messageBox(this, u"Recover unsaved work"_s, question, PromptIcon::Question,
+                                                      PromptButtons::YesNo)
+        == PromptAnswer::Yes)
+        m_document->changeTexts(recovery.texts, u"recovery of unsaved work"_s);
+    else
+        m_journal->end();
 }
 
 std::optional<QString> TForm1::LanguageFileToOpen(const QString &name)
@@ -175,6 +213,7 @@ TForm1::SaveOutcome TForm1::SaveLanguage()
         // The texts are taken first: a slot length that is no number stops the save
         // before anything is asked or written.
         LanguageSnapshot snapshot = TakeLanguageSnapshot(m_document->table(), ItemCount);
+        job->texts = snapshot.texts;
         MakeSaveDirectory(m_document->directory(), STR10);
         target = SaveTarget(m_document->directory(), STR10, m_document->openedName());
         // A link counts as an existing file, whatever it leads to: the save replaces the
@@ -202,15 +241,14 @@ TForm1::SaveOutcome TForm1::SaveLanguage()
                     return;
                 }
             }
-            WriteEncodedLanguageFile(target, job->encoded);
+            job->write(target);
         };
     } catch (const std::exception &error) {
         ShowApplicationError(error);
         return SaveOutcome::Failed;
     }
     const int index = m_document->historyIndex();
-    if (!RunSave(
-            std::move(encodeAndWrite), [job] { return !job->backupFailure; }, index))
+    if (!RunSave(std::move(encodeAndWrite), job, index))
         return SaveOutcome::Failed;
     if (!job->backupFailure)
         return SaveOutcome::Saved;
@@ -220,23 +258,22 @@ TForm1::SaveOutcome TForm1::SaveLanguage()
                                                       PromptIcon::Warning, PromptButtons::YesNo)
         != PromptAnswer::Yes)
         return SaveOutcome::Declined;
-    const bool written =
-        RunSave([job, target] { WriteEncodedLanguageFile(target, job->encoded); }, [] { return true; }, index);
+    const bool written = RunSave([job, target] { job->write(target); }, job, index);
     return written ? SaveOutcome::Saved : SaveOutcome::Failed;
 }
 
-bool TForm1::RunSave(std::function<void()> work, std::function<bool()> written, int index)
+bool TForm1::RunSave(std::function<void()> work, const std::shared_ptr<SaveJob> &job, int index)
 {
     const auto save = std::make_shared<BackgroundWork>(std::move(work));
     m_runningSave = save;
     connect(save.get(), &BackgroundWork::done, this,
-            [this, work = save.get(), written = std::move(written), index] { SaveFinished(*work, written(), index); });
+            [this, work = save.get(), job, index] { SaveFinished(*work, *job, index); });
     const BusyCursor working(Qt::BusyCursor);
     save->waitWithEvents();
     return !save->failure();
 }
 
-void TForm1::SaveFinished(const BackgroundWork &save, bool written, int index)
+void TForm1::SaveFinished(const BackgroundWork &save, const SaveJob &job, int index)
 {
     m_runningSave.reset();
     if (save.failure()) {
@@ -247,12 +284,13 @@ void TForm1::SaveFinished(const BackgroundWork &save, bool written, int index)
         }
         return;
     }
-    if (!written)
+    if (!job.written)
         return;
     // A text changed while the file was written is not in it: the work stays modified
-    // unless those changes are undone.
+    // unless those changes are undone, and the journal keeps it.
     m_cleanTitle = STR13;
     m_document->markSaved(index);
+    m_journal->saved(job.texts, job.identity);
 }
 
 void TForm1::WaitForRunningSave()
@@ -274,6 +312,8 @@ bool TForm1::AskToSaveChanges()
                 return false;
             break;
         default:
+            // The changes are given up: their journal with them.
+            m_journal->end();
             return true;
         }
     }

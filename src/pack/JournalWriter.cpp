@@ -13,10 +13,13 @@
 
 using namespace Qt::Literals::StringLiterals;
 
-JournalWriter::JournalWriter(const QString &path, const JournalHeader &header)
+JournalWriter::JournalWriter(const QString &path, const JournalHeader &header, std::vector<JournalChange> first)
     : m_path(path), m_header(EncodeJournalHeader(header)), m_size(m_header.size())
 {
     m_queued.anew = true;
+    for (const JournalChange &change : first)
+        m_size += JournalRecordSize(change);
+    m_queued.changes = std::move(first);
     try {
         m_thread = std::thread([this] { run(); });
     } catch (const std::system_error &) {

@@ -23,10 +23,11 @@ class JournalWriter : public QObject
     Q_OBJECT
 
 public:
-    // Begins the journal at `path` with `header`, replacing any journal there (safely:
-    // the header reaches the disk, then the file takes the name). The folder is made
-    // when missing.
-    JournalWriter(const QString &path, const JournalHeader &header);
+    // Begins the journal at `path` with `header` and the records of `first`, replacing
+    // any journal there (safely: they reach the disk, then the file takes the name), so
+    // that changes read from the journal there and made again are never in neither. The
+    // folder is made when missing.
+    JournalWriter(const QString &path, const JournalHeader &header, std::vector<JournalChange> first = {});
     // Writes what is queued, forced to the disk, then stops its thread.
     ~JournalWriter() override;
     JournalWriter(const JournalWriter &) = delete;

@@ -402,8 +402,9 @@ QByteArray encodeSlots(const std::vector<qint32> &slotLengths, TextOf textOf)
     return DeflateWhole(content);
 }
 
-// The slot lengths of rows 1..itemCount; a column 1 that is no integer raises its error.
-std::vector<qint32> wholeLayout(const StringTable &table, qint32 itemCount)
+} // namespace
+
+std::vector<qint32> TableSlotLengths(const StringTable &table, qint32 itemCount)
 {
     SlotLengths layout = SlotLengths::parse(table, itemCount);
     if (layout.error)
@@ -411,17 +412,15 @@ std::vector<qint32> wholeLayout(const StringTable &table, qint32 itemCount)
     return std::move(layout.lengths);
 }
 
-} // namespace
-
 QByteArray EncodeLanguageFile(const StringTable &table, qint32 itemCount)
 {
-    return encodeSlots(wholeLayout(table, itemCount),
+    return encodeSlots(TableSlotLengths(table, itemCount),
                        [&table](qint32 row) -> const QString & { return table.cell(StringTable::TextColumn, row); });
 }
 
 LanguageSnapshot TakeLanguageSnapshot(const StringTable &table, qint32 itemCount)
 {
-    return {wholeLayout(table, itemCount), table.texts()};
+    return {TableSlotLengths(table, itemCount), table.texts()};
 }
 
 QByteArray EncodeLanguageSnapshot(const LanguageSnapshot &snapshot)

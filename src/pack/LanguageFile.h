@@ -62,6 +62,10 @@ struct LanguageSnapshot
 // A column 1 that is no integer raises the conversion error, as EncodeLanguageFile does.
 LanguageSnapshot TakeLanguageSnapshot(const StringTable &table, qint32 itemCount);
 
+// The slot lengths of rows 1..itemCount, from column 1; one that is no integer raises
+// the conversion error.
+std::vector<qint32> TableSlotLengths(const StringTable &table, qint32 itemCount);
+
 // EncodeLanguageFile of the table the snapshot was taken of, as it stood then.
 QByteArray EncodeLanguageSnapshot(const LanguageSnapshot &snapshot);
 

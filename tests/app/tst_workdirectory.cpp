@@ -147,6 +147,8 @@ private:
     void open(const Pack &pack, const QString &name);
     // The user types `text` into row `row`.
     void edit(int row, const QString &text) { form().document().changeText(row, text, StepKind::Typing); }
+    // A full disk that comes after this does not meet the journal's writing.
+    void journalWritten() { QTRY_VERIFY(form().journal().isWritten()); }
 
     std::optional<MainWindowFixture> m_fixture;
 };
@@ -470,6 +472,7 @@ void TestWorkDirectory::saveOnAFullDiskKeepsTheOlderSave()
     const QString target = pack.path(Saved + u"/fr.gz"_s);
     writeFile(target, "older save");
     edit(1, u"neu"_s);
+    journalWritten();
     prompts().answers.push_back(PromptAnswer::Yes);
     {
         // Room for the backup of the older save, not for the new one.
@@ -530,6 +533,7 @@ void TestWorkDirectory::failedSaveAsksAgain()
     const QString target = pack.path(Saved + u"/fr.gz"_s);
     edit(1, u"neu"_s);
     prompts().answers.assign(answers.begin(), answers.end());
+    journalWritten();
     std::optional<FileSizeLimit> full(std::in_place, 8);
     int questions = 0;
     prompts().whilePrompting = [&](const RecordedPrompt &prompt) {
@@ -719,8 +723,9 @@ void TestWorkDirectory::backupThatCannotBeMadeAsks()
     open(pack, u"fr.gz"_s);
     const QString target = pack.path(Saved + u"/fr.gz"_s);
     writeFile(target, "older save");
-    // A file where the state folder would be: no backup can be made.
-    writeFile(m_fixture->directory.filePath(u"state"_s), "in the way");
+    // A file where the folder of the backups would be: none can be made.
+    QVERIFY(QDir().mkpath(m_fixture->directory.filePath(u"state"_s)));
+    writeFile(m_fixture->directory.filePath(u"state/backups"_s), "in the way");
     edit(1, u"neu"_s);
     prompts().answers = {PromptAnswer::Yes, answer};
     form().btn3Click();
@@ -728,7 +733,7 @@ void TestWorkDirectory::backupThatCannotBeMadeAsks()
     const RecordedPrompt &question = prompts().prompts[1];
     QCOMPARE(question.caption, u"Overwrite without a backup?"_s);
     QCOMPARE(question.text, u"%1\n\nThe save it replaces cannot be kept: Cannot create directory \"%2\". File "
-                            u"exists\n\nSave all the same?"_s.arg(target, m_fixture->directory.filePath(u"state"_s)));
+                            u"exists\n\nSave all the same?"_s.arg(target, m_fixture->directory.filePath(u"state/backups"_s)));
     QCOMPARE(question.buttons, PromptButtons::YesNo);
     const bool saved = answer == PromptAnswer::Yes;
     QCOMPARE(readFile(target) == "older save", !saved);

@@ -1,0 +1,90 @@
+#pragma once
+
+#include "BackgroundWork.h"
+#include "JournalWriter.h"
+#include "SharedTexts.h"
+
+#include <QObject>
+#include <QString>
+
+#include <memory>
+#include <optional>
+#include <vector>
+
+class LanguageDocument;
+
+// The recovery journal of the open language. Every change the document takes (a step,
+// an undo, a redo) goes to a JournalWriter with the texts of its rows after it, so that
+// a program killed at any moment loses none; the writer puts each on the disk within a
+// second, on a thread of its own, and no keystroke waits for it. A journal knows the
+// file whose texts it starts from: opened, or written by the last SAVE. It begins with
+// the first change after that and is written anew, with only the texts that differ from
+// that file, once it has grown several times their size.
+class DocumentJournal : public QObject
+{
+    Q_OBJECT
+
+public:
+    explicit DocumentJournal(const LanguageDocument &document);
+    ~DocumentJournal() override;
+
+    // The texts of the document are those of `source` now, just opened as the language
+    // `name` of the pack: a journal of them begins at its first change. Its identity is
+    // found on a thread of its own meanwhile.
+    void opened(const QString &source, const std::vector<qint32> &slotLengths);
+    // SAVE wrote the texts `written` into a file that `identity` tells: the journal goes
+    // on from there, holding only the changes made since the save took its texts.
+    void saved(const SharedTexts &written, const FileIdentity &identity);
+    // The user has decided about the changes so far (No to saving or to recovering them):
+    // the journal is removed, and the changes that come next begin a new one.
+    void end();
+    // A new layout: no language is open, and nothing more is journaled until one is.
+    // The journal stays where it is.
+    void stop();
+
+    // Whether every change so far is in the journal's file.
+    bool isWritten() const;
+
+    // What a journal left by an earlier run holds for the language just opened from
+    // `source`: the texts it would change, each cut to its slot, and when they were last
+    // changed; nothing when there is no journal of this pack, language and layout, or it
+    // would change no text.
+    struct Recovery
+    {
+        std::vector<RowText> texts;
+        qint64 lastChangeMsecs = 0;
+        bool fileChanged = false; // the file is not what it was when the journal began
+    };
+    std::optional<Recovery> recovery(const QString &source) const;
+
+signals:
+    // The journal cannot be written: told once for each language opened.
+    void failed(const QString &message);
+
+private:
+    void textsChanged(const std::vector<RowSpan> &spans);
+    // The journal from `base` on: its header once the identity is known.
+    void start(const SharedTexts &base);
+    void write(JournalChange change);
+    void startWriter(std::vector<JournalChange> first);
+    void compactWhenGrown();
+    // The rows journaled that differ from the base now, with their texts.
+    JournalChange currentChanges() const;
+    void identityFound();
+    void tellFailure(const QString &message);
+
+    const LanguageDocument &m_document;
+    bool m_active = false;
+    QString m_path;
+    JournalHeader m_header;
+    std::shared_ptr<FileIdentity> m_identity; // found on a thread of its own
+    std::unique_ptr<BackgroundWork> m_identityWork;
+    bool m_identityKnown = false;
+    std::vector<JournalChange> m_waiting; // the changes made before the identity was known
+    std::unique_ptr<JournalWriter> m_writer;
+    SharedTexts m_base;
+    std::vector<bool> m_journaled; // by row: changed since the base
+    qint64 m_lastChangeMsecs = 0;
+    qint64 m_compactedSize = 0;
+    bool m_told = false;
+};
