@@ -160,10 +160,11 @@ void TForm1::OfferRecovery(const DocumentJournal::Recovery &recovery)
 {
     const QString name = m_document->openedName();
     const qsizetype count = recovery.texts.size();
-    QString question = (count == 1 ? u"1 text of %2 was changed after the last save, last at %3, and not saved."_s
-                                   : u"%1 texts of %2 were changed after the last save, last at %3, and not saved."_s)
-                           .arg(count)
-                           .arg(name, timeAndDate(QDateTime::fromMSecsSinceEpoch(recovery.lastChangeMsecs)));
+    const QString when = timeAndDate(QDateTime::fromMSecsSinceEpoch(recovery.lastChangeMsecs));
+    QString question =
+        count == 1 ? u"1 text of %1 was changed after the last save, last at %2, and not saved."_s.arg(name, when)
+                   : u"%1 texts of %2 were changed after the last save, last at %3, and not saved."_s.arg(count).arg(
+                       name, when);
     if (recovery.fileChanged)
         question += u" %1 has changed since; only the texts the journal holds are put back."_s.arg(name);
     question += u" Recover them?"_s;

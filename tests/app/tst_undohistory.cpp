@@ -1,6 +1,6 @@
 #include "Application.h"
 #include "MainWindowFixture.h"
-#include "PackFixtures.h"
+#include "EditingScript.h"
 #include "RecordingTone.h"
 #include "TestFiles.h"
 #include "TestMain.h"
@@ -20,20 +20,8 @@ using namespace Qt::Literals::StringLiterals;
 
 namespace {
 
-// Slots of 9, 9, 9, 2 and 4 units; "ab" fills the fourth, the fifth is empty.
-const std::vector<qint32> Slots{9, 9, 9, 2, 4};
-const QStringList French{u"one"_s, u"two"_s, u"three"_s, u"ab"_s, QString()};
-const QStringList German{u"eins"_s, u"zwei"_s, u"drei"_s, u"xy"_s, QString()};
-
-QByteArray languageFile(const QStringList &texts)
-{
-    QByteArray slotBytes;
-    for (size_t index = 0; index < Slots.size(); ++index) {
-        const QString &text = texts[qsizetype(index)];
-        slotBytes += fixtures::le16(text) + QByteArray(2 * (Slots[index] - int(text.size())), '\0');
-    }
-    return fixtures::zlibCompress(fixtures::languagePlain(slotBytes));
-}
+const QStringList &French = SmallPack::French;
+const QStringList &German = SmallPack::German;
 
 QString title()
 {
@@ -64,25 +52,20 @@ private:
     TForm1 &form() { return *m_fixture->form1; }
     StringGrid &grid() { return *form().tntstrngrd1; }
     QLineEdit *editor() { return qobject_cast<QLineEdit *>(grid().indexWidget(grid().currentIndex())); }
-    QStringList texts();
-    void choosePack();
-    void open(const QString &name);
-    void makeCurrent(int row);
-    // Runs one action of a script: "type 1 xy", "paste 2 zz", "drop 2 q", "break 3",
-    // "revert 1", "undo", "redo", "save".
-    void act(const QString &action);
+    QStringList texts() { return TextsOf(form()); }
+    void choosePack() { ChoosePack(*m_fixture, m_pack->path()); }
+    void open(const QString &name) { OpenLanguage(form(), name); }
+    void makeCurrent(int row) { MakeRowCurrent(form(), row); }
+    void act(const QString &action) { RunEditingAction(form(), action); }
 
     std::optional<MainWindowFixture> m_fixture;
     RecordingTone m_tone;
-    std::optional<QTemporaryDir> m_pack;
+    std::optional<SmallPack> m_pack;
 };
 
 void TestUndoHistory::init()
 {
     m_pack.emplace();
-    testfiles::writeFile(m_pack->filePath(u"HeaderInfo.bin"_s), fixtures::indexForSlots(Slots));
-    testfiles::writeFile(m_pack->filePath(u"fr.gz"_s), languageFile(French));
-    testfiles::writeFile(m_pack->filePath(u"de.gz"_s), languageFile(German));
     m_fixture.emplace();
     m_fixture->create();
     m_tone.calls.clear();
@@ -101,72 +84,6 @@ void TestUndoHistory::cleanup()
     m_fixture.reset();
     setTone(nullptr);
     m_pack.reset();
-}
-
-void TestUndoHistory::choosePack()
-{
-    m_fixture->prompts.folders << m_pack->path();
-    form().btn1Click();
-}
-
-void TestUndoHistory::open(const QString &name)
-{
-    form().cbb1->setCurrentText(name);
-    form().cbb1Change();
-    form().btn2Click();
-}
-
-QStringList TestUndoHistory::texts()
-{
-    QStringList result;
-    for (int row = 1; row < grid().table().rowCount(); ++row)
-        result << grid().table().cell(StringTable::TextColumn, row);
-    return result;
-}
-
-void TestUndoHistory::makeCurrent(int row)
-{
-    grid().setCurrentIndex(grid().model()->index(row, StringTable::TextColumn));
-    editor()->setFocus();
-    editor()->end(false);
-}
-
-void TestUndoHistory::act(const QString &action)
-{
-    const QStringList words = action.split(u' ');
-    const QString &verb = words[0];
-    if (verb == u"type"_s) {
-        makeCurrent(words[1].toInt());
-        for (const QChar character : words[2])
-            QTest::sendKeyEvent(QTest::Click, editor(), Qt::Key_unknown, QString(character), Qt::NoModifier);
-    } else if (verb == u"paste"_s) {
-        makeCurrent(words[1].toInt());
-        QGuiApplication::clipboard()->setText(words[2]);
-        QTest::keyClick(editor(), Qt::Key_V, Qt::ControlModifier);
-    } else if (verb == u"drop"_s) {
-        makeCurrent(words[1].toInt());
-        QMimeData data;
-        data.setText(words[2]);
-        const QPoint end(editor()->width() - 1, editor()->height() / 2);
-        QDragEnterEvent enter(end, Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
-        QApplication::sendEvent(editor(), &enter);
-        QDropEvent drop(end, Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
-        QApplication::sendEvent(editor(), &drop);
-    } else if (verb == u"break"_s) {
-        makeCurrent(words[1].toInt());
-        form().btn4Click();
-    } else if (verb == u"revert"_s) {
-        makeCurrent(words[1].toInt());
-        form().actRevertTextExecute();
-    } else if (verb == u"undo"_s) {
-        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Z, Qt::ControlModifier);
-    } else if (verb == u"redo"_s) {
-        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Y, Qt::ControlModifier);
-    } else if (verb == u"save"_s) {
-        form().btn3Click();
-    } else {
-        QFAIL(qPrintable(u"no such action: "_s + action));
-    }
 }
 
 void TestUndoHistory::steps_data()
