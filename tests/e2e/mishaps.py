@@ -4,11 +4,13 @@
 Session one runs korvex with a file size limit, so that a save fails as on a full disk:
 the older save must stay byte for byte and the work stay unsaved, in the window that
 stays open; once the limit is lifted, as when room is freed, SAVE writes the work.
-Session two chooses a pack whose index is a FIFO (the window must not freeze), a pack on read-only media
-(it opens and only SAVE fails), then a writable pack whose save folder holds a link to
-the pack's original: typing a character of two code units into a slot with one unit
-left is refused, a long paste is cut to the slot, and SAVE replaces the link, not the
-original. Last, OPEN of a language file that is a FIFO reports it at once.
+Session two types three texts and is killed with SIGKILL a second later: the next start
+offers the texts back, and SAVE writes them. Session three chooses a pack whose index
+is a FIFO (the window must not freeze), a pack on read-only media (it opens and only
+SAVE fails), then a writable pack whose save folder holds a link to the pack's
+original: typing a character of two code units into a slot with one unit left is
+refused, a long paste is cut to the slot, and SAVE replaces the link, not the original.
+Last, OPEN of a language file that is a FIFO reports it at once.
 
 Usage: mishaps.py KORVEX_EXECUTABLE SAMPLE_PACK_DIRECTORY ARTEFACT_DIRECTORY
 """
@@ -16,8 +18,10 @@ Usage: mishaps.py KORVEX_EXECUTABLE SAMPLE_PACK_DIRECTORY ARTEFACT_DIRECTORY
 import os
 import resource
 import shutil
+import signal
 import subprocess
 import sys
+import time
 
 from Xlib import X
 
@@ -128,10 +132,43 @@ class Mishaps(Road):
         self.editor.kill()
         self.editor.wait()
 
+    def killed(self, pack):
+        """Three texts typed, a second for the journal to reach the disk, SIGKILL: the next
+        start offers them back, and SAVE writes them."""
+        self.start_editor()
+        self.wait_for_title("KORVEX v1.0")
+        self.wait_for_interface_texts()
+        self.choose(pack)
+        self.open_language("ru.gz")
+        self.wait_for_title("ru.gz")
+        expected = read_pack(pack, os.path.join(pack, "ru.gz"))
+        for row, text in ((3, "1"), (8, "2"), (10, "3")):
+            self.edit_row(row, text)
+            expected[row - 1] += text
+        self.wait_for_title("* ru.gz")
+        time.sleep(1.0)  # what the journal promises: every change on the disk within a second
+        self.editor.send_signal(signal.SIGKILL)
+        self.editor.wait()
+
+        self.start_editor()
+        self.wait_for_title("KORVEX v1.0")
+        self.wait_for_interface_texts()
+        self.choose(pack)
+        self.open_language("ru.gz")
+        self.answer("Recover unsaved work", "y")
+        self.wait_for_title("* ru.gz")
+        self.click(BUTTONS["btn3"])
+        self.wait_for_title("***SAVED***")
+        saved = os.path.join(pack, "SAVED_LANGUAGES", "ru.gz")
+        assert read_pack(pack, saved) == expected, "the texts typed before the kill"
+        self.editor.kill()
+        self.editor.wait()
+
     def run(self):
         self.start_server()
         writable = self.copy_pack("writable")
         self.full_disk(self.copy_pack("full"))
+        self.killed(self.copy_pack("killed"))
 
         self.start_editor()
         self.wait_for_title("KORVEX v1.0")
