@@ -61,8 +61,8 @@ void DocumentJournal::identityFound()
     // for one of another file.
     m_header.opened = m_identityWork->failure() ? FileIdentity() : *m_identity;
     m_identityKnown = true;
-    if (!m_waiting.empty())
-        startWriter(std::exchange(m_waiting, {}));
+    if (m_changesWaiting)
+        startWriterWithCurrent();
 }
 
 void DocumentJournal::saved(const SharedTexts &written, const FileIdentity &identity)
@@ -77,7 +77,7 @@ void DocumentJournal::saved(const SharedTexts &written, const FileIdentity &iden
     std::vector<JournalChange> since;
     if (JournalChange change = currentChanges(); !change.texts.empty())
         since.push_back(std::move(change));
-    m_waiting.clear();
+    m_changesWaiting = false;
     std::vector<bool> journaled(m_journaled.size(), false);
     for (const JournalChange &change : since) {
         for (const RowText &entry : change.texts)
@@ -101,21 +101,21 @@ void DocumentJournal::end()
     } else if (!m_path.isEmpty()) {
         QFile::remove(m_path);
     }
-    m_waiting.clear();
+    m_changesWaiting = false;
     m_journaled.assign(m_journaled.size(), false);
 }
 
 void DocumentJournal::stop()
 {
     // Changes made before the file was known go to the disk all the same.
-    if (!m_waiting.empty() && m_identityWork) {
+    if (m_changesWaiting && m_identityWork) {
         m_identityWork.reset();
         m_header.opened = *m_identity;
-        startWriter(std::exchange(m_waiting, {}));
+        startWriterWithCurrent();
     }
     m_identityWork.reset();
     m_writer.reset();
-    m_waiting.clear();
+    m_changesWaiting = false;
     m_active = false;
 }
 
@@ -148,13 +148,20 @@ void DocumentJournal::write(JournalChange change)
     else if (m_identityKnown)
         startWriter({std::move(change)});
     else
-        m_waiting.push_back(std::move(change));
+        m_changesWaiting = true;
 }
 
 void DocumentJournal::startWriter(std::vector<JournalChange> first)
 {
     m_writer = std::make_unique<JournalWriter>(m_path, m_header, std::move(first));
     connect(m_writer.get(), &JournalWriter::failed, this, &DocumentJournal::tellFailure);
+}
+
+void DocumentJournal::startWriterWithCurrent()
+{
+    m_changesWaiting = false;
+    if (JournalChange current = currentChanges(); !current.texts.empty())
+        startWriter({std::move(current)});
 }
 
 void DocumentJournal::compactWhenGrown()
@@ -222,7 +229,7 @@ std::optional<DocumentJournal::Recovery> DocumentJournal::recovery(const QString
 
 bool DocumentJournal::isWritten() const
 {
-    return !m_active || (m_waiting.empty() && (!m_writer || QFileInfo(m_path).size() == m_writer->size()));
+    return !m_active || (!m_changesWaiting && (!m_writer || QFileInfo(m_path).size() == m_writer->size()));
 }
 
 void DocumentJournal::tellFailure(const QString &message)

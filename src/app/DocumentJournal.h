@@ -67,6 +67,8 @@ private:
     void start(const SharedTexts &base);
     void write(JournalChange change);
     void startWriter(std::vector<JournalChange> first);
+    // A writer that begins with the changes made so far, in one record.
+    void startWriterWithCurrent();
     void compactWhenGrown();
     // The rows journaled that differ from the base now, with their texts.
     JournalChange currentChanges() const;
@@ -80,7 +82,9 @@ private:
     std::shared_ptr<FileIdentity> m_identity; // found on a thread of its own
     std::unique_ptr<BackgroundWork> m_identityWork;
     bool m_identityKnown = false;
-    std::vector<JournalChange> m_waiting; // the changes made before the identity was known
+    // Changes were made before the identity was known: the journal begins with what
+    // they add up to, once it is.
+    bool m_changesWaiting = false;
     std::unique_ptr<JournalWriter> m_writer;
     SharedTexts m_base;
     std::vector<bool> m_journaled; // by row: changed since the base

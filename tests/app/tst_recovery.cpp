@@ -57,6 +57,7 @@ private slots:
     void damagedJournalGivesWhatCameBefore_data();
     void damagedJournalGivesWhatCameBefore();
     void fullDiskForTheJournalToldOnce();
+    void journalWrittenAnewOnceGrown();
 
 private:
     TForm1 &form() { return *m_fixture->form1; }
@@ -359,6 +360,23 @@ void TestRecovery::fullDiskForTheJournalToldOnce()
     prompts().answers = {PromptAnswer::Yes};
     OpenLanguage(form(), u"fr.gz"_s);
     QCOMPARE(TextsOf(form()), changed({{1, u"onex"_s}, {2, u"twoy"_s}, {3, u"threez"_s}}));
+}
+
+// A long session in a few rows keeps the journal small: it holds the changed texts, not
+// every change that led to them.
+void TestRecovery::journalWrittenAnewOnceGrown()
+{
+    run({u"type 4 x"_s}); // refused: the slot is full
+    run({u"type 5 x"_s});
+    QTRY_VERIFY(form().journal().isWritten());
+    for (int change = 0; change < 5000; ++change)
+        form().document().changeText(1 + change % 3, QString::number(change), StepKind::Paste);
+    QTRY_VERIFY(form().journal().isWritten());
+    QVERIFY2(QFileInfo(journal()).size() < 80 * 1024, qPrintable(QString::number(QFileInfo(journal()).size())));
+    restart();
+    prompts().answers = {PromptAnswer::Yes};
+    OpenLanguage(form(), u"fr.gz"_s);
+    QCOMPARE(TextsOf(form()), changed({{1, u"4998"_s}, {2, u"4999"_s}, {3, u"4997"_s}, {5, u"x"_s}}));
 }
 
 KORVEX_TEST_MAIN(TestRecovery)
