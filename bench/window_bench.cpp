@@ -205,6 +205,11 @@ void runWindow(int argc, char **argv, const QString &directory, bool withReferen
                grid.viewport()->repaint();
            }));
     check(table.cell(StringTable::TextColumn, typedRow) == before + u'x' && Modified, "take the typed key");
+    // The key's change is in the recovery journal's file, forced to the disk, this long after.
+    report("journal-on-disk", millisecondsOf([&] {
+               while (!form.journal().isWritten())
+                   QCoreApplication::processEvents(QEventLoop::AllEvents, 1);
+           }));
     if (withReference) {
         // One row in ten is its reference's text: the others are hidden.
         report("filter", millisecondsOf([&] {
@@ -314,6 +319,8 @@ void runAll(int argc, char **argv)
     std::printf("  jump to the last row and paint %8.1f ms (under 50)\n", best["jump"]);
     std::printf("  page down and paint            %8.1f ms\n", best["page"]);
     std::printf("  type a key near the end        %8.1f ms\n", best["type"]);
+    std::printf("    its journal on the disk after %7.1f ms, %.1f in the worst run (at most 1000)\n",
+                best["journal-on-disk"], best.worst("journal-on-disk"));
     std::printf("  search for a row's text        %8.1f ms\n", best["search"]);
     std::printf("  change every row, one step     %8.1f ms\n", best["change-every-row"]);
     std::printf("    the history keeps %.0f bytes a row of it, the texts it replaced took %.0f in the table "

@@ -9,7 +9,6 @@
 
 #include <QDateTime>
 #include <QFile>
-#include <QFileInfo>
 
 namespace {
 
@@ -229,7 +228,7 @@ std::optional<DocumentJournal::Recovery> DocumentJournal::recovery(const QString
 
 bool DocumentJournal::isWritten() const
 {
-    return !m_active || (!m_changesWaiting && (!m_writer || QFileInfo(m_path).size() == m_writer->size()));
+    return !m_active || (!m_changesWaiting && (!m_writer || m_writer->sizeOnDisk() == m_writer->size()));
 }
 
 void DocumentJournal::tellFailure(const QString &message)

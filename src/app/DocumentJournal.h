@@ -42,7 +42,7 @@ public:
     // The journal stays where it is.
     void stop();
 
-    // Whether every change so far is in the journal's file.
+    // Whether every change so far is in the journal's file, forced to the disk.
     bool isWritten() const;
 
     // What a journal left by an earlier run holds for the language just opened from

@@ -137,6 +137,7 @@ void JournalWriter::write(Queued queued)
             return;
         }
         m_written += m_unwritten.size();
+        m_onDisk = m_written;
     } else {
         Descriptor file = ReplaceJournalFile(m_path, m_unwritten);
         if (file.get() < 0) {
@@ -145,6 +146,7 @@ void JournalWriter::write(Queued queued)
         }
         m_file.emplace(file.release());
         m_written = m_unwritten.size();
+        m_onDisk = m_written;
     }
     m_unwritten.clear();
 }

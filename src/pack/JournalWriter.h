@@ -8,6 +8,7 @@
 #include <QString>
 #include <QtGlobal>
 
+#include <atomic>
 #include <condition_variable>
 #include <mutex>
 #include <optional>
@@ -40,6 +41,8 @@ public:
     void rewrite(JournalChange current);
     // The bytes of the journal as it stands once what is queued is written.
     qint64 size() const { return m_size; }
+    // The bytes of it that are on the disk, forced there.
+    qint64 sizeOnDisk() const { return m_onDisk.load(); }
     // Ends the journal: what is queued is dropped, the file removed, nothing more written.
     // Returns once the file is gone, after a write that is under way has ended.
     void remove();
@@ -80,6 +83,7 @@ private:
     qint64 m_written = 0;
     QByteArray m_unwritten; // the header, when the file is to be made anew, and the records after
     bool m_told = false;
+    std::atomic<qint64> m_onDisk = 0;
 
     std::thread m_thread; // started once everything else is made
 };
