@@ -17,6 +17,12 @@ namespace {
 constexpr qint64 GrowthBeforeCompaction = 4;
 constexpr qint64 SmallestCompaction = 64 * 1024;
 
+// About what a row's text adds to a record: its row, its length, its units.
+qint64 bytesInRecord(const QString &text)
+{
+    return 8 + 2 * text.size();
+}
+
 } // namespace
 
 DocumentJournal::DocumentJournal(const LanguageDocument &document) : m_document(document)
@@ -36,85 +42,71 @@ void DocumentJournal::opened(const QString &source, const std::vector<qint32> &s
     m_path = JournalPath(m_document.directory(), m_document.openedName());
     m_header = JournalHeader{m_document.directory(), m_document.openedName(), FileIdentity(),
                              qint32(slotLengths.size()), LayoutHash(slotLengths)};
-    // Reading the whole file to know it again takes a while for a big language: it is
-    // done beside the editing, and changes made meanwhile wait for it in memory.
-    m_identity = std::make_shared<FileIdentity>();
-    m_identityWork =
-        std::make_unique<BackgroundWork>([identity = m_identity, source] { *identity = IdentifyFile(source); });
-    connect(m_identityWork.get(), &BackgroundWork::done, this, &DocumentJournal::identityFound);
-    m_identityKnown = false;
-    start(m_document.table().texts());
+    m_active = true;
+    m_base = m_document.table().texts();
+    m_rowBytes.assign(slotLengths.size() + 1, 0);
+    m_changedBytes = 0;
+    findIdentity(source);
 }
 
-void DocumentJournal::start(const SharedTexts &base)
+void DocumentJournal::saved(const SharedTexts &written, const QString &file)
 {
-    m_active = true;
-    m_base = base;
-    m_journaled.assign(static_cast<size_t>(m_header.itemCount) + 1, false);
-    m_compactedSize = 0;
+    if (!m_active)
+        return;
+    // The journal there holds every change since the file before, these among them: it
+    // stays until its successor, which holds only what changed since this save, can take
+    // its place.
+    m_base = written;
+    findIdentity(file);
+}
+
+void DocumentJournal::findIdentity(const QString &file)
+{
+    // Reading a whole big language to know it again takes a while: it is done beside the
+    // editing. A file that cannot be read has no identity, and a journal of it is taken
+    // for one of another file.
+    m_identity = std::make_shared<FileIdentity>();
+    m_identityWork =
+        std::make_unique<BackgroundWork>([identity = m_identity, file] { *identity = IdentifyFile(file); });
+    connect(m_identityWork.get(), &BackgroundWork::done, this, [this] {
+        // Not deleted while it tells of its end.
+        m_identityWork.release()->deleteLater();
+        identityFound();
+    });
 }
 
 void DocumentJournal::identityFound()
 {
-    // A file that cannot be read any more has no identity: a journal of it is taken
-    // for one of another file.
-    m_header.opened = m_identityWork->failure() ? FileIdentity() : *m_identity;
-    m_identityKnown = true;
-    if (m_changesWaiting)
-        startWriterWithCurrent();
-}
-
-void DocumentJournal::saved(const SharedTexts &written, const FileIdentity &identity)
-{
-    if (!m_active)
-        return;
-    // What was being found is the identity of the file before the save.
-    m_identityWork.reset();
-    m_header.opened = identity;
-    m_identityKnown = true;
-    m_base = written;
-    std::vector<JournalChange> since;
-    if (JournalChange change = currentChanges(); !change.texts.empty())
-        since.push_back(std::move(change));
-    m_changesWaiting = false;
-    std::vector<bool> journaled(m_journaled.size(), false);
-    for (const JournalChange &change : since) {
-        for (const RowText &entry : change.texts)
-            journaled[static_cast<size_t>(entry.row)] = true;
-    }
-    m_journaled = std::move(journaled);
-    if (since.empty()) {
-        end();
-        return;
-    }
-    // The new journal takes the old one's place only once it holds what came since.
+    m_header.opened = *m_identity;
+    // A journal there began from the file before: one from this file takes its place
+    // with the changes since, or none when nothing differs from it.
+    const bool journalThere = m_writer != nullptr;
     m_writer.reset();
-    startWriter(std::move(since));
+    JournalChange current = currentChanges();
+    countChanges(current);
+    if (!current.texts.empty())
+        startWriter(std::move(current));
+    else if (journalThere)
+        QFile::remove(m_path);
 }
 
 void DocumentJournal::end()
 {
-    if (m_writer) {
-        m_writer->remove();
-        m_writer.reset();
-    } else if (!m_path.isEmpty()) {
+    m_writer.reset();
+    if (!m_path.isEmpty())
         QFile::remove(m_path);
-    }
-    m_changesWaiting = false;
-    m_journaled.assign(m_journaled.size(), false);
+    m_rowBytes.assign(m_rowBytes.size(), 0);
+    m_changedBytes = 0;
 }
 
 void DocumentJournal::stop()
 {
-    // Changes made before the file was known go to the disk all the same.
-    if (m_changesWaiting && m_identityWork) {
+    // What waited for the identity of its file goes to the disk all the same.
+    if (m_identityWork) {
         m_identityWork.reset();
-        m_header.opened = *m_identity;
-        startWriterWithCurrent();
+        identityFound();
     }
-    m_identityWork.reset();
     m_writer.reset();
-    m_changesWaiting = false;
     m_active = false;
 }
 
@@ -127,51 +119,40 @@ void DocumentJournal::textsChanged(const std::vector<RowSpan> &spans)
     change.madeMsecs = QDateTime::currentMSecsSinceEpoch();
     for (const RowSpan &span : spans) {
         for (qint32 row = span.first; row < span.first + span.count; ++row) {
-            if (static_cast<size_t>(row) >= m_journaled.size())
+            if (static_cast<size_t>(row) >= m_rowBytes.size())
                 continue;
-            change.texts.push_back({row, table.cell(StringTable::TextColumn, row)});
-            m_journaled[static_cast<size_t>(row)] = true;
+            const QString &text = table.cell(StringTable::TextColumn, row);
+            change.texts.push_back({row, text});
+            qint64 &bytes = m_rowBytes[static_cast<size_t>(row)];
+            m_changedBytes += bytesInRecord(text) - bytes;
+            bytes = bytesInRecord(text);
         }
     }
     if (change.texts.empty())
         return;
     m_lastChangeMsecs = change.madeMsecs;
-    write(std::move(change));
+    // While the identity of the file is being found, a journal of the file before (a
+    // superset of what is to come) takes the change; otherwise it waits in the table.
+    if (m_writer)
+        m_writer->append(std::move(change));
+    else if (!m_identityWork)
+        startWriter(std::move(change));
     compactWhenGrown();
 }
 
-void DocumentJournal::write(JournalChange change)
+void DocumentJournal::startWriter(JournalChange first)
 {
-    if (m_writer)
-        m_writer->append(std::move(change));
-    else if (m_identityKnown)
-        startWriter({std::move(change)});
-    else
-        m_changesWaiting = true;
-}
-
-void DocumentJournal::startWriter(std::vector<JournalChange> first)
-{
-    m_writer = std::make_unique<JournalWriter>(m_path, m_header, std::move(first));
+    m_writer = std::make_unique<JournalWriter>(m_path, m_header, std::vector<JournalChange>{std::move(first)});
     connect(m_writer.get(), &JournalWriter::failed, this, &DocumentJournal::tellFailure);
-}
-
-void DocumentJournal::startWriterWithCurrent()
-{
-    m_changesWaiting = false;
-    if (JournalChange current = currentChanges(); !current.texts.empty())
-        startWriter({std::move(current)});
 }
 
 void DocumentJournal::compactWhenGrown()
 {
-    if (!m_writer || m_writer->size() <= std::max(SmallestCompaction, GrowthBeforeCompaction * m_compactedSize))
+    if (!m_writer || m_identityWork
+        || m_writer->size() <= std::max(SmallestCompaction, GrowthBeforeCompaction * m_changedBytes))
         return;
     JournalChange current = currentChanges();
-    m_compactedSize = JournalRecordSize(current);
-    m_journaled.assign(m_journaled.size(), false);
-    for (const RowText &entry : current.texts)
-        m_journaled[static_cast<size_t>(entry.row)] = true;
+    countChanges(current);
     m_writer->rewrite(std::move(current));
 }
 
@@ -180,14 +161,33 @@ JournalChange DocumentJournal::currentChanges() const
     const StringTable &table = m_document.table();
     JournalChange current;
     current.madeMsecs = m_lastChangeMsecs;
-    for (size_t row = 1; row < m_journaled.size(); ++row) {
-        if (!m_journaled[row])
+    for (size_t row = 1; row < m_rowBytes.size(); ++row) {
+        if (m_rowBytes[row] == 0)
             continue;
         const QString &text = table.cell(StringTable::TextColumn, int(row));
         if (row >= m_base.size() || m_base[row] != text)
             current.texts.push_back({qint32(row), text});
     }
     return current;
+}
+
+void DocumentJournal::countChanges(const JournalChange &current)
+{
+    m_rowBytes.assign(m_rowBytes.size(), 0);
+    m_changedBytes = 0;
+    for (const RowText &entry : current.texts) {
+        m_rowBytes[static_cast<size_t>(entry.row)] = bytesInRecord(entry.text);
+        m_changedBytes += bytesInRecord(entry.text);
+    }
+}
+
+bool DocumentJournal::isWritten() const
+{
+    if (!m_active)
+        return true;
+    if (m_identityWork)
+        return m_changedBytes == 0 && !m_writer;
+    return !m_writer || m_writer->sizeOnDisk() == m_writer->size();
 }
 
 std::optional<DocumentJournal::Recovery> DocumentJournal::recovery(const QString &source) const
@@ -224,11 +224,6 @@ std::optional<DocumentJournal::Recovery> DocumentJournal::recovery(const QString
         recovery.fileChanged = true;
     }
     return recovery;
-}
-
-bool DocumentJournal::isWritten() const
-{
-    return !m_active || (!m_changesWaiting && (!m_writer || m_writer->sizeOnDisk() == m_writer->size()));
 }
 
 void DocumentJournal::tellFailure(const QString &message)

@@ -32,9 +32,9 @@ public:
     // `name` of the pack: a journal of them begins at its first change. Its identity is
     // found on a thread of its own meanwhile.
     void opened(const QString &source, const std::vector<qint32> &slotLengths);
-    // SAVE wrote the texts `written` into a file that `identity` tells: the journal goes
-    // on from there, holding only the changes made since the save took its texts.
-    void saved(const SharedTexts &written, const FileIdentity &identity);
+    // SAVE wrote the texts `written` into `file`: the journal goes on from there,
+    // holding only the changes made since the save took its texts.
+    void saved(const SharedTexts &written, const QString &file);
     // The user has decided about the changes so far (No to saving or to recovering them):
     // the journal is removed, and the changes that come next begin a new one.
     void end();
@@ -63,32 +63,31 @@ signals:
 
 private:
     void textsChanged(const std::vector<RowSpan> &spans);
-    // The journal from `base` on: its header once the identity is known.
-    void start(const SharedTexts &base);
-    void write(JournalChange change);
-    void startWriter(std::vector<JournalChange> first);
-    // A writer that begins with the changes made so far, in one record.
-    void startWriterWithCurrent();
+    void findIdentity(const QString &file);
+    // The journal goes on from the file whose identity has been found.
+    void identityFound();
+    void startWriter(JournalChange first);
     void compactWhenGrown();
     // The rows journaled that differ from the base now, with their texts.
     JournalChange currentChanges() const;
-    void identityFound();
+    // The rows of `current` are those journaled now.
+    void countChanges(const JournalChange &current);
     void tellFailure(const QString &message);
 
     const LanguageDocument &m_document;
     bool m_active = false;
     QString m_path;
     JournalHeader m_header;
-    std::shared_ptr<FileIdentity> m_identity; // found on a thread of its own
+    // The identity of the file the texts come from, being found on a thread of its own.
+    std::shared_ptr<FileIdentity> m_identity;
     std::unique_ptr<BackgroundWork> m_identityWork;
-    bool m_identityKnown = false;
-    // Changes were made before the identity was known: the journal begins with what
-    // they add up to, once it is.
-    bool m_changesWaiting = false;
     std::unique_ptr<JournalWriter> m_writer;
+    // The texts of the file the journal goes from.
     SharedTexts m_base;
-    std::vector<bool> m_journaled; // by row: changed since the base
+    // By row, about what its text takes in a record, 0 for a row not changed since the
+    // base; and all of them together.
+    std::vector<qint64> m_rowBytes;
+    qint64 m_changedBytes = 0;
     qint64 m_lastChangeMsecs = 0;
-    qint64 m_compactedSize = 0;
     bool m_told = false;
 };

@@ -8,7 +8,6 @@
 #include "BusyCursor.h"
 #include "ComboItems.h"
 #include "FileBytes.h"
-#include "FileIdentity.h"
 #include "IndexFile.h"
 #include "LanguageFile.h"
 #include "ListFiles.h"
@@ -46,25 +45,20 @@ bool savedDiffers(const QString &original, const QFileInfo &saved)
 } // namespace
 
 // What a save works with and what its thread leaves beside a failure: the texts it took,
-// the encoded file, why the save it replaces could not be kept when it could not (the
-// file is then not written yet), and what the file is once written.
+// where they go, the encoded file, and why the save it replaces could not be kept when
+// it could not (the file is then not written yet).
 struct TForm1::SaveJob
 {
     SharedTexts texts;
+    QString target;
     QByteArray encoded;
     std::optional<QString> backupFailure;
     bool written = false;
-    FileIdentity identity;
 
-    void write(const QString &target)
+    void write()
     {
         WriteEncodedLanguageFile(target, encoded);
         written = true;
-        // What the journal goes on from; a file that cannot be read back has none.
-        try {
-            identity = IdentifyFile(target);
-        } catch (const RuntimeError &) {
-        }
     }
 };
 
@@ -217,6 +211,7 @@ TForm1::SaveOutcome TForm1::SaveLanguage()
         job->texts = snapshot.texts;
         MakeSaveDirectory(m_document->directory(), STR10);
         target = SaveTarget(m_document->directory(), STR10, m_document->openedName());
+        job->target = target;
         // A link counts as an existing file, whatever it leads to: the save replaces the
         // link, never its target.
         const QFileInfo existing(target);
@@ -242,7 +237,7 @@ TForm1::SaveOutcome TForm1::SaveLanguage()
                     return;
                 }
             }
-            job->write(target);
+            job->write();
         };
     } catch (const std::exception &error) {
         ShowApplicationError(error);
@@ -259,7 +254,7 @@ TForm1::SaveOutcome TForm1::SaveLanguage()
                                                       PromptIcon::Warning, PromptButtons::YesNo)
         != PromptAnswer::Yes)
         return SaveOutcome::Declined;
-    const bool written = RunSave([job, target] { job->write(target); }, job, index);
+    const bool written = RunSave([job] { job->write(); }, job, index);
     return written ? SaveOutcome::Saved : SaveOutcome::Failed;
 }
 
@@ -291,7 +286,7 @@ void TForm1::SaveFinished(const BackgroundWork &save, const SaveJob &job, int in
     // unless those changes are undone, and the journal keeps it.
     m_cleanTitle = STR13;
     m_document->markSaved(index);
-    m_journal->saved(job.texts, job.identity);
+    m_journal->saved(job.texts, job.target);
 }
 
 void TForm1::WaitForRunningSave()

@@ -82,17 +82,14 @@ void saveThroughNamedFile(const QString &path, const QString &directory, const Q
     replaceTarget(temporaryPath, path);
 }
 
-// The directory's own entries reach the disk too, so that a crash after the save
-// cannot bring back the older file. Not every file system can do this; it is a
-// safeguard, not a condition of the save.
-void syncDirectory(const QString &directory)
+} // namespace
+
+void SyncDirectory(const QString &directory)
 {
     const Descriptor fd(::open(QFile::encodeName(directory).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
     if (fd.get() >= 0)
         ::fsync(fd.get());
 }
-
-} // namespace
 
 void OpenRegularFile(QFile &file, const QString &path)
 {
@@ -151,5 +148,5 @@ void SaveWholeFile(const QString &path, const QByteArray &bytes)
     const struct stat *replaced = exists && S_ISREG(existing.st_mode) ? &existing : nullptr;
     if (!saveThroughUnnamedFile(path, directory, bytes, replaced))
         saveThroughNamedFile(path, directory, bytes, replaced);
-    syncDirectory(directory);
+    SyncDirectory(directory);
 }

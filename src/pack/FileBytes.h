@@ -18,6 +18,11 @@ void OpenRegularFile(QFile &file, const QString &path);
 // file that cannot be opened or read raises "Cannot open file "<path>". <reason>".
 QByteArray LoadWholeFile(const QString &path, qint64 maxBytes = std::numeric_limits<qint64>::max());
 
+// Forces the entries of `directory` to the disk, so that a crash cannot bring back a
+// file that was replaced there. Not every file system can do this; it is a safeguard,
+// not a condition of anything, and a failure is not told.
+void SyncDirectory(const QString &directory);
+
 // Creates or replaces `path` with `bytes` so that no reader ever sees half a file:
 // the bytes go to a temporary file beside the target, are seen to be on the disk,
 // and only then does the temporary file take the target's place. A target that is a

@@ -1,5 +1,6 @@
 #include "JournalFile.h"
 
+#include "FileBytes.h"
 #include "TemporaryFiles.h"
 
 #include <QDir>
@@ -18,13 +19,6 @@ bool fill(int fd, QByteArrayView bytes)
     return WriteAllBytes(fd, bytes) && ::fdatasync(fd) == 0;
 }
 
-void syncFolder(const QString &folder)
-{
-    const Descriptor fd(::open(QFile::encodeName(folder).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
-    if (fd.get() >= 0)
-        ::fsync(fd.get());
-}
-
 void unlinkKeepingErrno(const QByteArray &path)
 {
     const int error = errno;
@@ -39,7 +33,7 @@ Descriptor takeName(Descriptor &file, const QByteArray &named, const QString &pa
         unlinkKeepingErrno(named);
         return Descriptor();
     }
-    syncFolder(QFileInfo(path).path());
+    SyncDirectory(QFileInfo(path).path());
     return Descriptor(file.release());
 }
 
@@ -93,5 +87,5 @@ bool AppendToJournalFile(int fd, qint64 end, QByteArrayView bytes)
 void RemoveJournalFile(const QString &path)
 {
     if (::unlink(QFile::encodeName(path).constData()) == 0)
-        syncFolder(QFileInfo(path).path());
+        SyncDirectory(QFileInfo(path).path());
 }

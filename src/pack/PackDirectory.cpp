@@ -37,7 +37,8 @@ void MakeDirectory(const QString &path)
 {
     if (QFileInfo(path).isDir())
         return;
-    if (::mkdir(QFile::encodeName(path).constData(), 0777) != 0)
+    // Another thread, or another program, may make it at the same moment.
+    if (::mkdir(QFile::encodeName(path).constData(), 0777) != 0 && !(errno == EEXIST && QFileInfo(path).isDir()))
         throw InOutError(QStringLiteral("Cannot create directory \"%1\". %2")
                              .arg(QDir::toNativeSeparators(path), qt_error_string(errno)));
 }

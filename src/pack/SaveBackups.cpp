@@ -58,6 +58,8 @@ void KeepBackup(const QString &file, const QString &folder, const QString &langu
     QString path = folder + u'/' + stem + u'-' + stamp + suffix;
     for (int second = 1; QFileInfo::exists(path) || QFileInfo(path).isSymLink(); ++second)
         path = folder + u'/' + stem + u'-' + stamp + u'-' + QString::number(second) + suffix;
+    // A copy of its own, not a second name: a file put there by hand (cp) is written in
+    // place, and would change every name it has.
     SaveWholeFile(path, LoadWholeFile(file));
 
     QStringList kept = backupsOf(folder, language);

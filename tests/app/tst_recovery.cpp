@@ -178,7 +178,7 @@ void TestRecovery::changesBroughtBack()
     RunEditingAction(form(), u"redo"_s);
     form().btn3Click();
     QVERIFY(!Modified);
-    QVERIFY(!QFileInfo::exists(journal()));
+    QTRY_VERIFY(!QFileInfo::exists(journal()));
 }
 
 void TestRecovery::noRemovesTheJournal()
@@ -191,7 +191,7 @@ void TestRecovery::noRemovesTheJournal()
     QCOMPARE(TextsOf(form()), French);
     QVERIFY(!Modified);
     QCOMPARE(title(), u"fr.gz"_s);
-    QVERIFY(!QFileInfo::exists(journal()));
+    QTRY_VERIFY(!QFileInfo::exists(journal()));
     restart();
     OpenLanguage(form(), u"fr.gz"_s);
     QVERIFY(prompts().prompts.isEmpty());

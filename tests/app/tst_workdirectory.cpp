@@ -618,7 +618,10 @@ void TestWorkDirectory::secondSaveWaitsForTheFirst()
     QTest::mouseClick(form().btn3, Qt::LeftButton);
     QTest::qWait(0);
 
-    QCOMPARE(prompts().prompts.size(), 1);
+    QStringList asked;
+    for (const RecordedPrompt &prompt : prompts().prompts)
+        asked << prompt.text;
+    QVERIFY2(asked.size() == 1, qPrintable(asked.join(u" | "_s)));
     QVERIFY(prompts().prompts[0].text.startsWith(u"File exists. Overwrite?\n"_s + target + u", saved at "_s));
     QVERIFY(firstDone);
     QCOMPARE(zlibInflate(readFile(target)), Pack::languageContent(u"neu"_s, u"de"_s, u"trois"_s));

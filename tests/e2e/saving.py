@@ -39,6 +39,16 @@ def write_big_pack(directory):
 
 
 class Saving(Road):
+    def save_then_type(self, row, text):
+        """Clicks SAVE, then the text of `row`, and types `text` at its end, in one go, so
+        that nothing of the test's own stands between the click and the keys."""
+        self.wait_for_focus(self.window)
+        origin = self.window.translate_coords(self.x.screen().root, 0, 0)
+        steps = []
+        for x, y in (BUTTONS["btn3"], (TEXT_COLUMN_X, row_centre(row))):
+            steps += ["mousemove", "--sync", str(x - origin.x), str(y - origin.y), "click", "1"]
+        self.xdotool(*steps, "key", "End", "type", text)
+
     def run(self):
         big = os.path.join(self.work, "big")
         write_big_pack(big)
@@ -61,8 +71,7 @@ class Saving(Road):
 
         # Nothing is unsaved yet: the key typed during the save is what marks the work,
         # and it does so while the file is still being written.
-        self.click(BUTTONS["btn3"])
-        self.edit_row(2, "a")
+        self.save_then_type(2, "a")
         self.wait_for_title("* big.gz")
         assert not os.path.exists(saved), "the key waited for the save"
         wait_until(lambda: os.path.exists(saved), "the first save")

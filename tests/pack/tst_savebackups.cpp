@@ -7,6 +7,8 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+#include <thread>
+
 using namespace Qt::Literals::StringLiterals;
 using namespace testfiles;
 
@@ -31,6 +33,7 @@ private slots:
     void keptUnderTheLanguageAndTheTime();
     void twoSavesInOneSecondKeepBoth();
     void onlyTheLastTenOfALanguageStay();
+    void foldersMadeByTwoAtOnce();
     void failuresNameWhatAndWhy_data();
     void failuresNameWhatAndWhy();
 
@@ -83,6 +86,29 @@ void TestSaveBackups::onlyTheLastTenOfALanguageStay()
     expected.append(u"ru-%1-1.gz"_s.arg(Evening.addDays(11).toString(u"yyyyMMdd-HHmmss"_s)));
     expected.sort();
     QCOMPARE(namesIn(folder), expected);
+}
+
+// The journal of the open language and a backup may both make the state folder at the
+// same moment: neither may fail for the other's folder.
+void TestSaveBackups::foldersMadeByTwoAtOnce()
+{
+    writeFile(path(u"de.gz"_s), "the other language");
+    for (int round = 0; round < 50; ++round) {
+        const QString folder = path(u"state%1/backups/pack"_s.arg(round));
+        const auto keep = [&](const QString &language, std::exception_ptr &failure) {
+            try {
+                KeepBackup(path(language), folder, language, Evening);
+            } catch (...) {
+                failure = std::current_exception();
+            }
+        };
+        std::exception_ptr failed, otherFailed;
+        std::thread other([&] { keep(u"de.gz"_s, otherFailed); });
+        keep(u"ru.gz"_s, failed);
+        other.join();
+        QVERIFY(!failed && !otherFailed);
+        QCOMPARE(namesIn(folder), (QStringList{u"de-20261217-180501.gz"_s, u"ru-20261217-180501.gz"_s}));
+    }
 }
 
 void TestSaveBackups::failuresNameWhatAndWhy_data()
