@@ -3,6 +3,7 @@
 #include "FileBytes.h"
 #include "FileIdentity.h"
 #include "LanguageDocument.h"
+#include "LanguageFile.h"
 #include "PackPaths.h"
 #include "RuntimeErrors.h"
 #include "SlotRoom.h"
@@ -35,18 +36,31 @@ DocumentJournal::~DocumentJournal()
     stop();
 }
 
-void DocumentJournal::opened(const QString &source, const std::vector<qint32> &slotLengths)
+void DocumentJournal::opened(const QString &source, qint32 itemCount)
 {
     stop();
     m_told = false;
     m_path = JournalPath(m_document.directory(), m_document.openedName());
-    m_header = JournalHeader{m_document.directory(), m_document.openedName(), FileIdentity(),
-                             qint32(slotLengths.size()), LayoutHash(slotLengths)};
+    m_header = JournalHeader{m_document.directory(), m_document.openedName(), FileIdentity(), itemCount, {}};
+    m_layoutKnown = false;
     m_active = true;
     m_base = m_document.table().texts();
-    m_rowBytes.assign(slotLengths.size() + 1, 0);
+    m_rowBytes = {};
     m_changedBytes = 0;
     findIdentity(source);
+}
+
+void DocumentJournal::knowLayout()
+{
+    if (m_layoutKnown)
+        return;
+    // A layout that cannot be read (a column 1 that is no number) has no hash: a journal
+    // of it is taken for one of another layout.
+    try {
+        m_header.layoutHash = LayoutHash(TableSlotLengths(m_document.table(), m_header.itemCount));
+    } catch (const RuntimeError &) {
+    }
+    m_layoutKnown = true;
 }
 
 void DocumentJournal::saved(const SharedTexts &written, const QString &file)
@@ -114,6 +128,8 @@ void DocumentJournal::textsChanged(const std::vector<RowSpan> &spans)
 {
     if (!m_active)
         return;
+    if (m_rowBytes.empty())
+        m_rowBytes.assign(static_cast<size_t>(std::max(m_header.itemCount, 0)) + 1, 0);
     const StringTable &table = m_document.table();
     JournalChange change;
     change.madeMsecs = QDateTime::currentMSecsSinceEpoch();
@@ -142,6 +158,7 @@ void DocumentJournal::textsChanged(const std::vector<RowSpan> &spans)
 
 void DocumentJournal::startWriter(JournalChange first)
 {
+    knowLayout();
     m_writer = std::make_unique<JournalWriter>(m_path, m_header, std::vector<JournalChange>{std::move(first)});
     connect(m_writer.get(), &JournalWriter::failed, this, &DocumentJournal::tellFailure);
 }
@@ -190,7 +207,7 @@ bool DocumentJournal::isWritten() const
     return !m_writer || m_writer->sizeOnDisk() == m_writer->size();
 }
 
-std::optional<DocumentJournal::Recovery> DocumentJournal::recovery(const QString &source) const
+std::optional<DocumentJournal::Recovery> DocumentJournal::recovery(const QString &source)
 {
     if (!QFile::exists(m_path))
         return std::nullopt;
@@ -200,6 +217,7 @@ std::optional<DocumentJournal::Recovery> DocumentJournal::recovery(const QString
     } catch (const RuntimeError &) {
         return std::nullopt;
     }
+    knowLayout();
     if (!contents || contents->header.packDirectory != m_header.packDirectory
         || contents->header.languageFile != m_header.languageFile || contents->header.itemCount != m_header.itemCount
         || contents->header.layoutHash != m_header.layoutHash)

@@ -28,10 +28,10 @@ public:
     explicit DocumentJournal(const LanguageDocument &document);
     ~DocumentJournal() override;
 
-    // The texts of the document are those of `source` now, just opened as the language
-    // `name` of the pack: a journal of them begins at its first change. Its identity is
-    // found on a thread of its own meanwhile.
-    void opened(const QString &source, const std::vector<qint32> &slotLengths);
+    // The texts of the document are those of `source` now, just opened, of `itemCount`
+    // rows: a journal of them begins at its first change. The file's identity is found
+    // on a thread of its own meanwhile.
+    void opened(const QString &source, qint32 itemCount);
     // SAVE wrote the texts `written` into `file`: the journal goes on from there,
     // holding only the changes made since the save took its texts.
     void saved(const SharedTexts &written, const QString &file);
@@ -55,7 +55,7 @@ public:
         qint64 lastChangeMsecs = 0;
         bool fileChanged = false; // the file is not what it was when the journal began
     };
-    std::optional<Recovery> recovery(const QString &source) const;
+    std::optional<Recovery> recovery(const QString &source);
 
 signals:
     // The journal cannot be written: told once for each language opened.
@@ -63,6 +63,9 @@ signals:
 
 private:
     void textsChanged(const std::vector<RowSpan> &spans);
+    // The layout in the header, read from the table when first needed: opening a language
+    // takes no time for a journal it may never have.
+    void knowLayout();
     void findIdentity(const QString &file);
     // The journal goes on from the file whose identity has been found.
     void identityFound();
@@ -78,6 +81,7 @@ private:
     bool m_active = false;
     QString m_path;
     JournalHeader m_header;
+    bool m_layoutKnown = false;
     // The identity of the file the texts come from, being found on a thread of its own.
     std::shared_ptr<FileIdentity> m_identity;
     std::unique_ptr<BackgroundWork> m_identityWork;
@@ -85,7 +89,7 @@ private:
     // The texts of the file the journal goes from.
     SharedTexts m_base;
     // By row, about what its text takes in a record, 0 for a row not changed since the
-    // base; and all of them together.
+    // base, and empty before the first change; and all of them together.
     std::vector<qint64> m_rowBytes;
     qint64 m_changedBytes = 0;
     qint64 m_lastChangeMsecs = 0;

@@ -143,7 +143,7 @@ void TForm1::btn2Click()
         else
             ReadLanguageFile(table, ItemCount, *source);
     });
-    m_journal->opened(*source, TableSlotLengths(m_document->table(), ItemCount));
+    m_journal->opened(*source, ItemCount);
     if (referenceRead)
         ShowReadReference(*reference, std::move(*referenceRead));
     if (const std::optional<DocumentJournal::Recovery> recovery = m_journal->recovery(*source))
