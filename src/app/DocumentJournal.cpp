@@ -3,7 +3,6 @@
 #include "FileBytes.h"
 #include "FileIdentity.h"
 #include "LanguageDocument.h"
-#include "LanguageFile.h"
 #include "PackPaths.h"
 #include "RuntimeErrors.h"
 #include "SlotRoom.h"
@@ -13,16 +12,10 @@
 
 namespace {
 
-// A journal is written anew once it holds this many times the bytes of the changes it
-// would then hold, and at least this many bytes.
+// A journal is written anew once it has grown to this many times what it held when it
+// was last written whole, and to at least this many bytes.
 constexpr qint64 GrowthBeforeCompaction = 4;
 constexpr qint64 SmallestCompaction = 64 * 1024;
-
-// About what a row's text adds to a record: its row, its length, its units.
-qint64 bytesInRecord(const QString &text)
-{
-    return 8 + 2 * text.size();
-}
 
 } // namespace
 
@@ -36,31 +29,37 @@ DocumentJournal::~DocumentJournal()
     stop();
 }
 
-void DocumentJournal::opened(const QString &source, qint32 itemCount)
+void DocumentJournal::laidOut(const std::vector<qint32> &slotLengths)
+{
+    stop();
+    m_layoutHash = std::make_shared<QByteArray>();
+    m_layoutWork =
+        std::make_unique<BackgroundWork>([hash = m_layoutHash, slotLengths] { *hash = LayoutHash(slotLengths); });
+}
+
+void DocumentJournal::opened(const QString &source)
 {
     stop();
     m_told = false;
     m_path = JournalPath(m_document.directory(), m_document.openedName());
-    m_header = JournalHeader{m_document.directory(), m_document.openedName(), FileIdentity(), itemCount, {}};
-    m_layoutKnown = false;
+    m_header = JournalHeader{m_document.directory(),
+                             m_document.openedName(),
+                             FileIdentity(),
+                             std::max(m_document.table().rowCount() - 1, 0),
+                             {}};
     m_active = true;
     m_base = m_document.table().texts();
-    m_rowBytes = {};
-    m_changedBytes = 0;
+    m_journaled = {};
+    m_anyJournaled = false;
     findIdentity(source);
 }
 
 void DocumentJournal::knowLayout()
 {
-    if (m_layoutKnown)
-        return;
-    // A layout that cannot be read (a column 1 that is no number) has no hash: a journal
-    // of it is taken for one of another layout.
-    try {
-        m_header.layoutHash = LayoutHash(TableSlotLengths(m_document.table(), m_header.itemCount));
-    } catch (const RuntimeError &) {
-    }
-    m_layoutKnown = true;
+    if (m_layoutWork)
+        m_layoutWork.reset();
+    if (m_layoutHash)
+        m_header.layoutHash = *m_layoutHash;
 }
 
 void DocumentJournal::saved(const SharedTexts &written, const QString &file)
@@ -96,9 +95,7 @@ void DocumentJournal::identityFound()
     // with the changes since, or none when nothing differs from it.
     const bool journalThere = m_writer != nullptr;
     m_writer.reset();
-    JournalChange current = currentChanges();
-    countChanges(current);
-    if (!current.texts.empty())
+    if (JournalChange current = currentChanges(); !current.texts.empty())
         startWriter(std::move(current));
     else if (journalThere)
         QFile::remove(m_path);
@@ -109,8 +106,8 @@ void DocumentJournal::end()
     m_writer.reset();
     if (!m_path.isEmpty())
         QFile::remove(m_path);
-    m_rowBytes.assign(m_rowBytes.size(), 0);
-    m_changedBytes = 0;
+    m_journaled = {};
+    m_anyJournaled = false;
 }
 
 void DocumentJournal::stop()
@@ -128,74 +125,67 @@ void DocumentJournal::textsChanged(const std::vector<RowSpan> &spans)
 {
     if (!m_active)
         return;
-    if (m_rowBytes.empty())
-        m_rowBytes.assign(static_cast<size_t>(std::max(m_header.itemCount, 0)) + 1, 0);
+    if (m_journaled.empty())
+        m_journaled.assign(static_cast<size_t>(m_header.itemCount) + 1, false);
     const StringTable &table = m_document.table();
     JournalChange change;
     change.madeMsecs = QDateTime::currentMSecsSinceEpoch();
     for (const RowSpan &span : spans) {
         for (qint32 row = span.first; row < span.first + span.count; ++row) {
-            if (static_cast<size_t>(row) >= m_rowBytes.size())
+            if (static_cast<size_t>(row) >= m_journaled.size())
                 continue;
-            const QString &text = table.cell(StringTable::TextColumn, row);
-            change.texts.push_back({row, text});
-            qint64 &bytes = m_rowBytes[static_cast<size_t>(row)];
-            m_changedBytes += bytesInRecord(text) - bytes;
-            bytes = bytesInRecord(text);
+            change.texts.push_back({row, table.cell(StringTable::TextColumn, row)});
+            m_journaled[static_cast<size_t>(row)] = true;
         }
     }
     if (change.texts.empty())
         return;
+    m_anyJournaled = true;
     m_lastChangeMsecs = change.madeMsecs;
-    // While the identity of the file is being found, a journal of the file before (a
-    // superset of what is to come) takes the change; otherwise it waits in the table.
-    if (m_writer)
+    // While the identity of the file is being found, a journal of the file before (which
+    // holds what is to come and more) takes the change; otherwise it waits in the table.
+    if (m_writer) {
         m_writer->append(std::move(change));
-    else if (!m_identityWork)
+        compactWhenGrown();
+    } else if (!m_identityWork) {
         startWriter(std::move(change));
-    compactWhenGrown();
+    }
 }
 
 void DocumentJournal::startWriter(JournalChange first)
 {
     knowLayout();
     m_writer = std::make_unique<JournalWriter>(m_path, m_header, std::vector<JournalChange>{std::move(first)});
+    m_compactedSize = m_writer->size();
     connect(m_writer.get(), &JournalWriter::failed, this, &DocumentJournal::tellFailure);
 }
 
 void DocumentJournal::compactWhenGrown()
 {
-    if (!m_writer || m_identityWork
-        || m_writer->size() <= std::max(SmallestCompaction, GrowthBeforeCompaction * m_changedBytes))
+    if (m_identityWork || m_writer->size() <= std::max(SmallestCompaction, GrowthBeforeCompaction * m_compactedSize))
         return;
-    JournalChange current = currentChanges();
-    countChanges(current);
-    m_writer->rewrite(std::move(current));
+    m_writer->rewrite(currentChanges());
+    m_compactedSize = m_writer->size();
 }
 
-JournalChange DocumentJournal::currentChanges() const
+JournalChange DocumentJournal::currentChanges()
 {
-    const StringTable &table = m_document.table();
     JournalChange current;
     current.madeMsecs = m_lastChangeMsecs;
-    for (size_t row = 1; row < m_rowBytes.size(); ++row) {
-        if (m_rowBytes[row] == 0)
+    if (!m_anyJournaled)
+        return current;
+    const StringTable &table = m_document.table();
+    for (size_t row = 1; row < m_journaled.size(); ++row) {
+        if (!m_journaled[row])
             continue;
         const QString &text = table.cell(StringTable::TextColumn, int(row));
         if (row >= m_base.size() || m_base[row] != text)
             current.texts.push_back({qint32(row), text});
+        else
+            m_journaled[row] = false;
     }
+    m_anyJournaled = !current.texts.empty();
     return current;
-}
-
-void DocumentJournal::countChanges(const JournalChange &current)
-{
-    m_rowBytes.assign(m_rowBytes.size(), 0);
-    m_changedBytes = 0;
-    for (const RowText &entry : current.texts) {
-        m_rowBytes[static_cast<size_t>(entry.row)] = bytesInRecord(entry.text);
-        m_changedBytes += bytesInRecord(entry.text);
-    }
 }
 
 bool DocumentJournal::isWritten() const
@@ -203,7 +193,7 @@ bool DocumentJournal::isWritten() const
     if (!m_active)
         return true;
     if (m_identityWork)
-        return m_changedBytes == 0 && !m_writer;
+        return !m_anyJournaled && !m_writer;
     return !m_writer || m_writer->sizeOnDisk() == m_writer->size();
 }
 

@@ -28,19 +28,20 @@ public:
     explicit DocumentJournal(const LanguageDocument &document);
     ~DocumentJournal() override;
 
-    // The texts of the document are those of `source` now, just opened, of `itemCount`
-    // rows: a journal of them begins at its first change. The file's identity is found
-    // on a thread of its own meanwhile.
-    void opened(const QString &source, qint32 itemCount);
+    // A new pack, laid out with `slotLengths`: no language is open, and nothing more is
+    // journaled until one is. A journal there stays where it is. The layout's hash, which
+    // a journal names, is found on a thread of its own meanwhile.
+    void laidOut(const std::vector<qint32> &slotLengths);
+    // The texts of the document are those of `source` now, just opened: a journal of them
+    // begins at its first change. The file's identity is found on a thread of its own
+    // meanwhile.
+    void opened(const QString &source);
     // SAVE wrote the texts `written` into `file`: the journal goes on from there,
     // holding only the changes made since the save took its texts.
     void saved(const SharedTexts &written, const QString &file);
     // The user has decided about the changes so far (No to saving or to recovering them):
     // the journal is removed, and the changes that come next begin a new one.
     void end();
-    // A new layout: no language is open, and nothing more is journaled until one is.
-    // The journal stays where it is.
-    void stop();
 
     // Whether every change so far is in the journal's file, forced to the disk.
     bool isWritten() const;
@@ -63,35 +64,37 @@ signals:
 
 private:
     void textsChanged(const std::vector<RowSpan> &spans);
-    // The layout in the header, read from the table when first needed: opening a language
-    // takes no time for a journal it may never have.
+    // Writes what waits and stops: no language is journaled until the next one opens.
+    void stop();
+    // The layout's hash in the header, once found.
     void knowLayout();
     void findIdentity(const QString &file);
     // The journal goes on from the file whose identity has been found.
     void identityFound();
     void startWriter(JournalChange first);
     void compactWhenGrown();
-    // The rows journaled that differ from the base now, with their texts.
-    JournalChange currentChanges() const;
-    // The rows of `current` are those journaled now.
-    void countChanges(const JournalChange &current);
+    // The rows journaled that differ from the base now, with their texts; the rows of
+    // what it gives are those journaled from then on.
+    JournalChange currentChanges();
     void tellFailure(const QString &message);
 
     const LanguageDocument &m_document;
     bool m_active = false;
     QString m_path;
     JournalHeader m_header;
-    bool m_layoutKnown = false;
+    std::shared_ptr<QByteArray> m_layoutHash;
+    std::unique_ptr<BackgroundWork> m_layoutWork;
     // The identity of the file the texts come from, being found on a thread of its own.
     std::shared_ptr<FileIdentity> m_identity;
     std::unique_ptr<BackgroundWork> m_identityWork;
     std::unique_ptr<JournalWriter> m_writer;
     // The texts of the file the journal goes from.
     SharedTexts m_base;
-    // By row, about what its text takes in a record, 0 for a row not changed since the
-    // base, and empty before the first change; and all of them together.
-    std::vector<qint64> m_rowBytes;
-    qint64 m_changedBytes = 0;
+    // By row, whether it changed since the base; empty before the first change.
+    std::vector<bool> m_journaled;
+    bool m_anyJournaled = false;
+    // What the journal held when it began or was last written anew.
+    qint64 m_compactedSize = 0;
     qint64 m_lastChangeMsecs = 0;
     bool m_told = false;
 };

@@ -91,7 +91,7 @@ void TForm1::btn1Click()
     if (m_document->isModified())
         m_cleanTitle = ApplicationTitle.toString();
     m_document->layOut(path, *index, {STR4, STR5, STR6});
-    m_journal->stop();
+    m_journal->laidOut(index->slotLengths);
     cbb1->setEnabled(false);
     btn2->setEnabled(false);
     btn3->setEnabled(false);
@@ -143,7 +143,7 @@ void TForm1::btn2Click()
         else
             ReadLanguageFile(table, ItemCount, *source);
     });
-    m_journal->opened(*source, ItemCount);
+    m_journal->opened(*source);
     if (referenceRead)
         ShowReadReference(*reference, std::move(*referenceRead));
     if (const std::optional<DocumentJournal::Recovery> recovery = m_journal->recovery(*source))
