@@ -1,5 +1,6 @@
 #include "CheckEngine.h"
 
+#include "Counted.h"
 #include "Placeholders.h"
 #include "SlotRoom.h"
 #include "Surrogates.h"
@@ -116,14 +117,15 @@ QString messageOf(FindingKind kind, const SlotRoom &slot, QStringView text, QStr
 {
     switch (kind) {
     case FindingKind::OverSlot:
-        return u"text of %1 UTF-16 code units is over its slot of %2"_s.arg(slot.used).arg(slot.slotLength);
+        return u"text of %1 is over its slot of %2"_s.arg(Counted(slot.used, u"UTF-16 code unit", u"UTF-16 code units"))
+            .arg(slot.slotLength);
     case FindingKind::LoneSurrogate:
         return LoneSurrogateMessage(text, FirstLoneSurrogate(text));
     case FindingKind::PlaceholdersDiffer:
         return u"placeholders \"%1\" differ from the reference's \"%2\""_s.arg(Placeholders::list(text),
                                                                                Placeholders::list(reference));
     case FindingKind::LineBreakCount:
-        return u"%1 line breaks where the reference has %2"_s.arg(TextScan(text).lineBreaks)
+        return u"%1 where the reference has %2"_s.arg(Counted(TextScan(text).lineBreaks, u"line break", u"line breaks"))
             .arg(TextScan(reference).lineBreaks);
     case FindingKind::EdgeWhitespace: {
         const bool leading = !sameLeadingEdge(text, reference);

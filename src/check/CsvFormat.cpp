@@ -1,5 +1,6 @@
 #include "CsvFormat.h"
 
+#include "Counted.h"
 #include "ExchangeReadError.h"
 #include "ExchangeText.h"
 #include "StrictInt.h"
@@ -74,13 +75,22 @@ public:
                 break;
             if (fields.size() == 1 && fields.front().isEmpty())
                 continue;
-            if (fields.size() != header.size())
-                fail(line, u"a record of %1 fields under a header of %2"_s.arg(fields.size()).arg(header.size()));
+            if (fields.size() != header.size()) {
+                QString reason = u"a record of %1 under a header of %2"_s.arg(
+                    Counted(fields.size(), u"field", u"fields"), QString::number(header.size()));
+                // The usual cause is a quote that a translator left open, which runs on
+                // into the records after it.
+                if (m_line - 1 > line)
+                    reason += u"; a quoted field of it runs on to line %1: is its closing double quote missing?"_s.arg(
+                        m_line - 1);
+                fail(line, reason);
+            }
             ExchangeRow row;
             row.line = line;
             row.item = fields[itemColumn];
             row.text = fields[textColumn];
-            if (referenceColumn >= 0)
+            row.hasSource = referenceColumn >= 0;
+            if (row.hasSource)
                 row.source = fields[referenceColumn];
             if (slotColumn >= 0 && !fields[slotColumn].isEmpty()) {
                 row.slot = tryStrToInt(fields[slotColumn]);
@@ -142,7 +152,8 @@ private:
             if (c == u',' || c == u'\n' || c == u'\r')
                 break;
             if (c == u'"')
-                fail(m_line, u"a double quote inside a field that is not quoted"_s);
+                fail(m_line, u"a double quote inside a field that is not quoted: put the field in double quotes "_s
+                             u"and write the quote twice (\"\")"_s);
             ++m_position;
         }
         field = m_text.sliced(start, m_position - start);
@@ -155,7 +166,7 @@ private:
         ++m_position;
         while (true) {
             if (m_position >= n)
-                fail(startLine, u"a quoted field that never ends"_s);
+                fail(startLine, u"a quoted field starts here and never ends: its closing double quote is missing"_s);
             const QChar c = m_text[m_position++];
             if (c == u'"') {
                 if (m_position < n && m_text[m_position] == u'"') {
@@ -171,8 +182,17 @@ private:
                 ++m_line;
             field += c;
         }
-        if (m_position < n && m_text[m_position] != u',' && m_text[m_position] != u'\n' && m_text[m_position] != u'\r')
-            fail(m_line, u"text after the closing double quote of a field"_s);
+        if (m_position < n && m_text[m_position] != u',' && m_text[m_position] != u'\n'
+            && m_text[m_position] != u'\r') {
+            // The field that goes wrong is the one whose quote opened it, however far
+            // the reader went before it could tell.
+            if (m_line > startLine)
+                fail(startLine, u"the quoted field that starts here runs on to line %1, where text follows its "_s
+                                u"closing double quote: is a closing double quote missing here? (A double quote "_s
+                                u"inside a field is written twice, \"\".)"_s.arg(m_line));
+            fail(m_line, u"text after the closing double quote of a field: a double quote inside a field is "_s
+                         u"written twice (\"\")"_s);
+        }
     }
 
     QString m_text;

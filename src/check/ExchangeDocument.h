@@ -18,6 +18,7 @@ struct ExchangeRow
     std::optional<qint32> room; // the limit the outside tools see, where the file gives one
     qint64 line = 0;            // where the row starts in the file, from 1
     bool fuzzy = false;         // a translation marked for review
+    bool hasSource = true;      // false where the file gives no source for the row
 };
 
 // A language of a pack in an exchange file.

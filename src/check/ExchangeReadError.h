@@ -7,8 +7,9 @@
 #include <QtGlobal>
 
 // A damaged exchange file: the message is "<file>:<line>: <reason>", the line being
-// where the reader stopped (for XLIFF, the line of the element it was reading). What the
-// reason quotes of the file is shown as VisibleInMessage shows it.
+// where the fault starts (the quote or the element left open, a lone "&"), which may
+// come long before the place where the reader could tell. What the reason quotes of
+// the file is shown as VisibleInMessage shows it.
 class ExchangeReadError : public RuntimeError
 {
 public:

@@ -1,5 +1,7 @@
 #include "LanguageImport.h"
 
+#include "CheckEngine.h"
+#include "Counted.h"
 #include "SlotRoom.h"
 #include "Surrogates.h"
 
@@ -85,7 +87,9 @@ public:
         const qsizetype units = text.size();
         if (units > slot.room) {
             if (!m_cut) {
-                refuse(row, u"text of %1 UTF-16 code units is over its slot of %2"_s.arg(units).arg(slot.slotLength));
+                refuse(row, u"text of %1 is over its slot of %2"_s
+                                .arg(Counted(units, u"UTF-16 code unit", u"UTF-16 code units"))
+                                .arg(slot.slotLength));
                 return;
             }
             text = CutToUnits(text, slot.room).toString();
@@ -93,8 +97,12 @@ public:
                           .arg(text.size())
                           .arg(slot.slotLength));
         }
-        if (text != m_language.cell(StringTable::TextColumn, *item))
-            m_changes.push_back({*item, std::move(text)});
+        if (text == m_language.cell(StringTable::TextColumn, *item))
+            return;
+        const std::optional<QStringView> source = row.hasSource ? std::optional<QStringView>(row.source) : std::nullopt;
+        for (Finding &finding : m_check.findings(*item, SlotRoomOf(slot.slotLength, text), text, source))
+            m_result.found.push_back({row.line, std::move(finding)});
+        m_changes.push_back({*item, std::move(text)});
     }
 
 private:
@@ -109,9 +117,16 @@ private:
     LanguageImport &m_result;
     std::vector<Change> &m_changes;
     std::vector<qint64> m_firstLine; // by item
+    RowCheck m_check;
 };
 
 } // namespace
+
+qint64 LanguageImport::count(Severity severity) const
+{
+    return std::count_if(found.begin(), found.end(),
+                         [severity](const ImportFinding &each) { return SeverityOf(each.finding.kind) == severity; });
+}
 
 LanguageImport ImportLanguage(StringTable &language, qint32 itemCount, const ExchangeDocument &document, bool cut)
 {

@@ -4,6 +4,7 @@
 #include "ExchangeText.h"
 #include "StrictInt.h"
 #include "Utf8Writer.h"
+#include "XmlFault.h"
 
 #include <QRegularExpression>
 #include <QStringConverter>
@@ -138,7 +139,8 @@ private:
         // it at line 1 wherever the byte is: the line comes from the bytes themselves.
         if (isMeantAsUtf8())
             RefuseIfNotUtf8(m_bytes, m_fileName);
-        fail(m_xml.errorString());
+        const XmlFault fault = ExplainXmlFault(m_bytes, m_xml);
+        throw ExchangeReadError(m_fileName, fault.line, fault.reason);
     }
 
     // The next element inside the current one. After a file that ends too soon Qt reads
@@ -239,10 +241,12 @@ private:
         if (characters && !maxwidth.isNull())
             row.room = number(maxwidth, u"maxwidth");
         row.fuzzy = attributes.value(u"approved"_s) == u"no";
+        row.hasSource = false;
         QString location;
         while (readNextChild()) {
             if (m_xml.name() == u"source") {
                 row.source = readText(Markup::Refused);
+                row.hasSource = true;
             } else if (m_xml.name() == u"target") {
                 row.fuzzy = row.fuzzy || m_xml.attributes().value(u"state"_s).startsWith(u"needs-");
                 row.text = readText(Markup::Refused);

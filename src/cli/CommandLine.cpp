@@ -1,6 +1,7 @@
 #include "CommandLine.h"
 
 #include "Console.h"
+#include "Counted.h"
 
 using namespace Qt::StringLiterals;
 
@@ -28,7 +29,8 @@ bool CommandLine::parse(const QStringList &arguments)
     }
     m_positional = m_parser.positionalArguments();
     if (m_positional.size() != m_positionalCount)
-        throw UsageError{u"%1 arguments expected, %2 given"_s.arg(m_positionalCount).arg(m_positional.size())};
+        throw UsageError{u"%1 expected, %2 given"_s.arg(Counted(m_positionalCount, u"argument", u"arguments"))
+                             .arg(m_positional.size())};
     return true;
 }
 

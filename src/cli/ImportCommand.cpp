@@ -1,6 +1,7 @@
 #include "CommandLine.h"
 #include "Commands.h"
 #include "Console.h"
+#include "Counted.h"
 #include "ExchangeOptions.h"
 #include "ExchangeReadError.h"
 #include "FileBytes.h"
@@ -65,11 +66,34 @@ std::optional<QString> madeForAnother(const ExchangeDocument &document, const QS
     return std::nullopt;
 }
 
+// The findings of the rows that the import changes, with its notes, in the order of
+// the file's lines.
+void printNotesAndFindings(const QString &fileName, const LanguageImport &result)
+{
+    std::vector<ImportMessage> told = result.notes;
+    for (const ImportFinding &each : result.found)
+        told.push_back({each.line, QString::number(each.finding.item),
+                        SeverityName(SeverityOf(each.finding.kind)) + u": "_s + each.finding.message});
+    std::stable_sort(told.begin(), told.end(),
+                     [](const ImportMessage &a, const ImportMessage &b) { return a.line < b.line; });
+    for (const ImportMessage &message : told)
+        PrintMessage(rowMessage(fileName, message));
+}
+
+QString findingsCounted(const LanguageImport &result)
+{
+    QStringList counts;
+    for (const Severity severity : {Severity::Error, Severity::Warning, Severity::Info})
+        counts.append(Counted(result.count(severity), SeverityName(severity), SeverityName(severity) + u's'));
+    return counts.join(u", "_s);
+}
+
 } // namespace
 
 int RunImport(const QStringList &arguments)
 {
-    CommandLine line(u"korvex-pack import PACK LANG FILE [--output PATH] [--format xliff|po|csv] [--cut] [--force]"_s,
+    CommandLine line(u"korvex-pack import PACK LANG FILE [--output PATH] [--format xliff|po|csv] [--cut] [--force] "_s
+                     u"[--strict]"_s,
                      u"Reads translations from an XLIFF, PO or CSV file by item number and writes a new\n"_s
                      u"language file: the language's own texts, with those of the file in their place.\n"_s
                      u"Every row is checked first (its item, its slot in UTF-16 code units, lone\n"_s
@@ -77,13 +101,18 @@ int RunImport(const QStringList &arguments)
                      u"the language's text, as do the rows that the file does not mention. The file goes\n"_s
                      u"by default to the pack's SAVED_LANGUAGES directory under the language's name,\n"_s
                      u"and never over a file of the pack itself. A file made for another language, and\n"_s
-                     u"a SAVED_LANGUAGES file that is there already, are refused unless --force is given."_s);
+                     u"a SAVED_LANGUAGES file that is there already, are refused unless --force is given.\n"_s
+                     u"Each text that changes a row is then checked as 'korvex-pack check' checks it, against\n"_s
+                     u"its source in the file; what is found is told, and with --strict an error there\n"_s
+                     u"refuses the import."_s);
     line.addPositional(u"PACK"_s, u"The pack directory."_s);
     line.addPositional(u"LANG"_s, u"The language to import into: \"ru\" or \"ru.gz\"."_s);
     line.addPositional(u"FILE"_s, u"The XLIFF, PO or CSV file to read."_s);
     line.addOption({u"output"_s, u"The language file to write."_s, u"PATH"_s});
     line.addOption(ExchangeFormatOption());
     line.addOption({u"cut"_s, u"Cuts a text over its slot at a character boundary instead of refusing it."_s});
+    line.addOption({u"strict"_s, u"Writes nothing when the check finds an error in a text the import changes\n"_s
+                                 u"(placeholders that differ from the source, say)."_s});
     line.addOption({u"force"_s, u"Imports a file made for another language or language file, and replaces\n"_s
                                 u"the language in SAVED_LANGUAGES, which may hold what the editor saved."_s});
     if (!line.parse(arguments))
@@ -122,19 +151,30 @@ int RunImport(const QStringList &arguments)
     }
 
     const LanguageImport result = ImportLanguage(*table, pack.itemCount(), document, line.isSet(u"cut"_s));
-    for (const ImportMessage &message : result.refused)
-        PrintMessage(rowMessage(fileName, message));
-    for (const ImportMessage &note : result.notes)
-        PrintMessage(rowMessage(fileName, note));
     if (!result.refused.empty()) {
-        PrintMessage(u"korvex-pack import: %1 rows refused; nothing is written"_s.arg(result.refused.size()));
+        for (const ImportMessage &message : result.refused)
+            PrintMessage(rowMessage(fileName, message));
+        PrintMessage(u"korvex-pack import: %1 refused; nothing is written"_s.arg(
+            Counted(qint64(result.refused.size()), u"row", u"rows")));
         return ExitFound;
+    }
+    printNotesAndFindings(fileName, result);
+    if (!result.found.empty()) {
+        const qint64 errors = result.count(Severity::Error);
+        const QString summary =
+            u"korvex-pack import: the check finds %1 in the rows the file changes"_s.arg(findingsCounted(result));
+        if (errors > 0 && line.isSet(u"strict"_s)) {
+            PrintMessage(summary + u"; nothing is written (--strict)"_s);
+            return ExitFound;
+        }
+        PrintMessage(errors > 0 ? summary + u"; written all the same (--strict refuses such a file)"_s : summary);
     }
 
     const QByteArray encoded = EncodeLanguageFile(*table, pack.itemCount());
     if (defaultTarget)
         MakeDirectory(saveDirectory);
     WriteEncodedLanguageFile(target, encoded);
-    PrintResult(u"%1: %2 texts changed"_s.arg(QDir::toNativeSeparators(target)).arg(result.changed));
+    PrintResult(QDir::toNativeSeparators(target) + u": "_s + Counted(result.changed, u"text", u"texts")
+                + u" changed"_s);
     return ExitDone;
 }

@@ -1,5 +1,6 @@
 #include "Pack.h"
 
+#include "CommandLine.h"
 #include "LanguageFile.h"
 #include "RuntimeErrors.h"
 
@@ -60,7 +61,7 @@ QStringList Pack::languageFiles() const
     return names;
 }
 
-QString Pack::languageFile(const QString &language) const
+std::optional<QString> Pack::findLanguageFile(const QString &language) const
 {
     const QStringList files = languageFiles();
     for (const QString &candidate : {language, language + u".gz"_s}) {
@@ -69,18 +70,47 @@ QString Pack::languageFile(const QString &language) const
                 return file;
         }
     }
-    QStringList names;
-    for (const QString &file : files)
-        names.append(LanguageName(file));
-    throw RuntimeError(u"%1: the pack has no language \"%2\"; it has %3"_s.arg(
-        QDir::toNativeSeparators(m_directory), language, names.isEmpty() ? u"none"_s : names.join(u", "_s)));
+    return std::nullopt;
 }
 
-std::unique_ptr<MemoryStringTable> Pack::readLanguage(const QString &fileName) const
+QString Pack::languageFile(const QString &language) const
+{
+    if (const std::optional<QString> file = findLanguageFile(language))
+        return *file;
+    throw UsageError{noLanguage(language)};
+}
+
+NamedLanguageFile Pack::languageOrFile(const QString &language) const
+{
+    const bool isPath = language.contains(u'/') || language.contains(QDir::separator());
+    if (!isPath) {
+        if (const std::optional<QString> file = findLanguageFile(language))
+            return {path(*file), LanguageName(*file)};
+    }
+    const QString shown = QDir::toNativeSeparators(language);
+    for (const QString &candidate : {language, path(language)}) {
+        // Whatever is there but a directory: reading refuses a FIFO or a device itself.
+        if (const QFileInfo info(candidate); info.exists() && !info.isDir())
+            return {candidate, shown};
+    }
+    if (isPath)
+        throw FileOpenError(language, qt_error_string(ENOENT));
+    throw UsageError{noLanguage(language) + u", and there is no file \"%1\""_s.arg(shown)};
+}
+
+QString Pack::noLanguage(const QString &language) const
+{
+    QStringList names;
+    for (const QString &file : languageFiles())
+        names.append(LanguageName(file));
+    return u"%1: the pack has no language \"%2\"; it has %3"_s.arg(QDir::toNativeSeparators(m_directory), language,
+                                                                   names.isEmpty() ? u"none"_s : names.join(u", "_s));
+}
+
+std::unique_ptr<MemoryStringTable> Pack::readLanguageAt(const QString &languagePath) const
 {
     auto table = std::make_unique<MemoryStringTable>();
     LayOutStringTable(*table, m_index, {});
-    const QString languagePath = path(fileName);
     try {
         ReadLanguageFile(*table, itemCount(), languagePath);
     } catch (const FileOpenError &) {

@@ -9,6 +9,14 @@
 #include <QtGlobal>
 
 #include <memory>
+#include <optional>
+
+// A language file that a command is given, and the name its reports go by.
+struct NamedLanguageFile
+{
+    QString path;
+    QString name; // "ru" for a language of the pack, else the path as given
+};
 
 // A pack directory as korvex-pack reads it: its index and its language files. Every
 // failure raises a run-time error whose message names the file.
@@ -24,11 +32,23 @@ public:
     // The language files (*.gz, in any letter case), in the editor's order.
     QStringList languageFiles() const;
 
-    // The language file that "ru" or "ru.gz" names, found whatever its letter case.
+    // The language file that "ru" or "ru.gz" names, found whatever its letter case;
+    // UsageError for a language the pack does not have.
     QString languageFile(const QString &language) const;
 
-    // A table laid out by the index, with the texts of the given language file.
-    std::unique_ptr<MemoryStringTable> readLanguage(const QString &fileName) const;
+    // A language of the pack, or else a file of the pack's layout elsewhere (a saved
+    // language, say), from the working directory or from the pack directory. A name
+    // with a directory in it is always a path; one that leads to no file raises the
+    // error of a file that cannot be opened.
+    NamedLanguageFile languageOrFile(const QString &language) const;
+
+    // A table laid out by the index, with the texts of the given language file of the
+    // pack, or of the file at `path`.
+    std::unique_ptr<MemoryStringTable> readLanguage(const QString &fileName) const
+    {
+        return readLanguageAt(path(fileName));
+    }
+    std::unique_ptr<MemoryStringTable> readLanguageAt(const QString &path) const;
 
     // Whether `path` is, or leads to, a file of the pack directory itself.
     bool holds(const QString &path) const;
@@ -37,6 +57,10 @@ public:
 
 private:
     Pack(QString directory, IndexFile index) : m_directory(std::move(directory)), m_index(std::move(index)) {}
+
+    std::optional<QString> findLanguageFile(const QString &language) const;
+    // Why `language` names no language of the pack, with those it has.
+    QString noLanguage(const QString &language) const;
 
     QString m_directory;
     IndexFile m_index;

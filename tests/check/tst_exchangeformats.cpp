@@ -461,8 +461,39 @@ void TestExchangeFormats::damagedFileNamesTheLine_data()
     QTest::newRow("XLIFF cut short") << ExchangeFormat::Xliff
                                      << QByteArray("<xliff><file><body>\n" + unit + "\n<target>b</tar")
                                      << u"f.xlf:3: "_s;
-    QTest::newRow("XLIFF cut short inside an element it skips")
-        << ExchangeFormat::Xliff << QByteArray("<xliff><header><!ENTITY\n") << u"f.xlf:2: Premature end of document."_s;
+    QTest::newRow("XLIFF cut short inside an element, told where the element opens")
+        << ExchangeFormat::Xliff << QByteArray("<xliff><file><body>\n" + unit + "\n<target>b\n\nc")
+        << u"f.xlf:3: the file ends before the <target> opened here is closed; is it cut short?"_s;
+    QTest::newRow("XLIFF cut short inside a declaration, told where it starts")
+        << ExchangeFormat::Xliff << QByteArray("<xliff><header><!ENTITY\n")
+        << u"f.xlf:1: the file ends inside the markup \"<!ENTITY\" that starts here"_s;
+    QTest::newRow("XLIFF that is empty") << ExchangeFormat::Xliff << QByteArray("\n")
+                                         << u"f.xlf:1: the file is empty"_s;
+    QTest::newRow("XLIFF with a lone ampersand, not the parser's words")
+        << ExchangeFormat::Xliff << QByteArray("<xliff><file><body>\n" + unit + "\n<target>Tom & Jerry</target>")
+        << u"f.xlf:3: a lone \"&\", which starts an entity in XML: write it as \"&amp;\""_s;
+    QTest::newRow("XLIFF with an entity without its semicolon")
+        << ExchangeFormat::Xliff << QByteArray("<xliff><file><body>\n" + unit + "\n<target>Tom &amp Jerry</target>")
+        << u"f.xlf:3: \"&amp\" has no \";\" at its end; a lone \"&\" is written \"&amp;\""_s;
+    QTest::newRow("XLIFF with an HTML entity")
+        << ExchangeFormat::Xliff << QByteArray("<xliff><file><body>\n" + unit + "\n<target>a&nbsp;b</target>")
+        << u"f.xlf:3: \"&nbsp;\" is no entity that XML knows (it knows &amp; &lt; &gt; &quot; &apos;): "_s
+           u"write the character itself"_s;
+    QTest::newRow("XLIFF with a character reference XML cannot carry")
+        << ExchangeFormat::Xliff << QByteArray("<xliff><file><body>\n" + unit + "\n<target>a&#1;</target>")
+        << u"f.xlf:3: \"&#1;\" stands for no character that XML can carry"_s;
+    QTest::newRow("XLIFF with a lone less-than sign")
+        << ExchangeFormat::Xliff << QByteArray("<xliff><file><body>\n" + unit + "\n<target>1 < 2</target>")
+        << u"f.xlf:3: a lone \"<\", which starts a tag in XML: write it as \"&lt;\""_s;
+    QTest::newRow("XLIFF whose element is closed by another's tag, told where it opens")
+        << ExchangeFormat::Xliff << QByteArray("<xliff><file><body>\n" + unit + "\n<target>b\nc</source></trans-unit>")
+        << u"f.xlf:3: the <target> opened here is closed by </source>; an element ends with the tag of its own name"_s;
+    QTest::newRow("XLIFF with an attribute value out of quotes")
+        << ExchangeFormat::Xliff << QByteArray("<xliff><file><body>\n\n<trans-unit resname=7>")
+        << u"f.xlf:3: the value of resname is not in double quotes: write resname=\"...\""_s;
+    QTest::newRow("XLIFF with a raw control character")
+        << ExchangeFormat::Xliff << QByteArray("<xliff><file><body>\n" + unit + "\n<target>a\x01</target>")
+        << u"f.xlf:3: the control character \\x01, which XML cannot carry: remove it"_s;
     QTest::newRow("XLIFF with markup in a target")
         << ExchangeFormat::Xliff
         << QByteArray("<xliff><file><body>\n" + unit + "\n<target>a <g id=\"1\">b</g></target>")
@@ -496,8 +527,8 @@ void TestExchangeFormats::damagedFileNamesTheLine_data()
         << QByteArray("<xliff><file><body>\n\n\n<trans-unit resname=\"1\"><target>\xE9</target>")
         << u"f.xlf:4: the file is not valid UTF-8"_s;
     QTest::newRow("XLIFF in UTF-16 with a mismatched tag")
-        << ExchangeFormat::Xliff << utf16WithMark(u"<xliff><file>\n<body></file>"_s)
-        << u"f.xlf:2: Opening and ending tag mismatch."_s;
+        << ExchangeFormat::Xliff << utf16WithMark(u"<xliff><file>\n<body>\n</file>"_s)
+        << u"f.xlf:2: the <body> opened here is closed by </file>"_s;
 
     QTest::newRow("PO string without its closing quote")
         << ExchangeFormat::Po << QByteArray("msgctxt \"1\"\nmsgid \"a\nmsgstr \"b\"\n")
@@ -536,11 +567,22 @@ void TestExchangeFormats::damagedFileNamesTheLine_data()
 
     QTest::newRow("CSV quoted field that never ends")
         << ExchangeFormat::Csv << QByteArray("item,text\n1,a\n2,\"b\n\nc\n")
-        << u"f.csv:3: a quoted field that never ends"_s;
+        << u"f.csv:3: a quoted field starts here and never ends: its closing double quote is missing"_s;
+    QTest::newRow("CSV quote left open, told where it opens and not where the next quote closes it")
+        << ExchangeFormat::Csv << QByteArray("item,text\n1,a\n2,b\n3,\"Hello\n4,d\n5,\"e\"\n")
+        << u"f.csv:4: the quoted field that starts here runs on to line 6, where text follows its closing double "_s
+           u"quote: is a closing double quote missing here?"_s;
+    QTest::newRow("CSV quote left open that makes a record too wide")
+        << ExchangeFormat::Csv << QByteArray("item,text\n1,\"a\n2,b\n3,c\",x\n4,d\n")
+        << u"f.csv:2: a record of 3 fields under a header of 2; a quoted field of it runs on to line 4: "_s
+           u"is its closing double quote missing?"_s;
+    QTest::newRow("CSV record of one field")
+        << ExchangeFormat::Csv << QByteArray("item,text\n1\n") << u"f.csv:2: a record of 1 field under a header of 2"_s;
     QTest::newRow("CSV quote inside a plain field") << ExchangeFormat::Csv << QByteArray("item,text\n1,a\"b\n")
                                                     << u"f.csv:2: a double quote inside a field that is not quoted"_s;
     QTest::newRow("CSV text after a closing quote") << ExchangeFormat::Csv << QByteArray("item,text\n1,\"a\"b\n")
-                                                    << u"f.csv:2: text after the closing double quote of a field"_s;
+                                                    << u"f.csv:2: text after the closing double quote of a field: "_s
+                                                       u"a double quote inside a field is written twice (\"\")"_s;
     QTest::newRow("CSV record of another width")
         << ExchangeFormat::Csv << QByteArray("item,text\r\n1,\"a\r\nb\"\r\n2,b,c\r\n")
         << u"f.csv:4: a record of 3 fields under a header of 2"_s;

@@ -77,7 +77,7 @@ void TestLanguageImport::refusedRow_data()
     QTest::newRow("character outside the BMP is two units")
         << row(u"2"_s, u"ab"_s + nonBmp(U'\U0001F600')) << u"text of 4 UTF-16 code units is over its slot of 3"_s;
     QTest::newRow("any text over a negative slot")
-        << row(u"3"_s, u"a"_s) << u"text of 1 UTF-16 code units is over its slot of -1"_s;
+        << row(u"3"_s, u"a"_s) << u"text of 1 UTF-16 code unit is over its slot of -1"_s;
     QTest::newRow("lone surrogate") << row(u"2"_s, u"a"_s + QChar(0xDC00)) << u"lone surrogate U+DC00 at code unit 2"_s;
     QTest::newRow("U+0000") << row(u"2"_s, u"a"_s + QChar(0) + u"b"_s)
                             << u"U+0000 at code unit 2, which a slot cannot keep"_s;

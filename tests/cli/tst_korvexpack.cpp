@@ -86,6 +86,11 @@ private slots:
     void checkPrintsOneFindingALine();
     void checkWithInfosAloneSucceeds();
     void checkAsJson();
+    void checkReadsAnyLanguageFile_data();
+    void checkReadsAnyLanguageFile();
+    void checkSeverity_data();
+    void checkSeverity();
+    void checkAsJsonWithASeverity();
     void exportAndImportGiveTheSameLanguageFile_data();
     void exportAndImportGiveTheSameLanguageFile();
     void exportWritesThroughALink_data();
@@ -95,6 +100,8 @@ private slots:
     void importKeepsWhatTheEditorSaved();
     void importRefusesAndWritesNothing();
     void importCutsWithCut();
+    void importTellsWhatCheckFinds_data();
+    void importTellsWhatCheckFinds();
     void importOfADamagedFileNamesTheLine();
     void importOfAFileNestedDeep();
     void importMessagesShowNoControlCharacters_data();
@@ -132,7 +139,8 @@ void TestKorvexPack::helpOfEveryCommand_data()
     QTest::newRow("overview") << QStringList{u"--help"_s} << u"Usage: korvex-pack COMMAND [ARGUMENTS]"_s;
     QTest::newRow("info") << QStringList{u"info"_s, u"--help"_s} << u"Usage: korvex-pack info PACK\n"_s;
     QTest::newRow("check") << QStringList{u"check"_s, u"-h"_s}
-                           << u"Usage: korvex-pack check PACK LANG [--reference LANG] [--format text|json]\n"_s;
+                           << u"Usage: korvex-pack check PACK LANG [--reference LANG] [--format text|json] "_s
+                              u"[--severity error|warning|info]\n"_s;
     QTest::newRow("export") << QStringList{u"export"_s, u"--help"_s}
                             << u"Usage: korvex-pack export PACK LANG [--reference LANG] --output FILE"_s;
     QTest::newRow("import") << QStringList{u"help"_s, u"import"_s}
@@ -161,9 +169,28 @@ void TestKorvexPack::wrongUsage_data()
     QTest::newRow("argument missing") << QStringList{u"check"_s, u"PACK"_s}
                                       << u"korvex-pack check: 2 arguments expected, 1 given"_s;
     QTest::newRow("argument too many") << QStringList{u"info"_s, u"PACK"_s, u"more"_s}
-                                       << u"korvex-pack info: 1 arguments expected, 2 given"_s;
+                                       << u"korvex-pack info: 1 argument expected, 2 given"_s;
     QTest::newRow("unknown check format") << QStringList{u"check"_s, u"PACK"_s, u"ru"_s, u"--format"_s, u"xml"_s}
                                           << u"korvex-pack check: unknown format \"xml\"; give text or json"_s;
+    QTest::newRow("unknown check severity")
+        << QStringList{u"check"_s, u"PACK"_s, u"ru"_s, u"--severity"_s, u"fatal"_s}
+        << u"korvex-pack check: unknown severity \"fatal\"; give error, warning or info"_s;
+    QTest::newRow("language the pack does not have")
+        << QStringList{u"check"_s, u"PACK"_s, u"fr"_s}
+        << u"korvex-pack check: PACK: the pack has no language \"fr\"; it has el, en, ru, and there is no file \"fr\"\n"_s
+           u"Try 'korvex-pack check --help'."_s;
+    QTest::newRow("reference the pack does not have")
+        << QStringList{u"check"_s, u"PACK"_s, u"ru"_s, u"--reference"_s, u"de"_s}
+        << u"korvex-pack check: PACK: the pack has no language \"de\"; it has el, en, ru, and there is no file \"de\""_s;
+    QTest::newRow("export of a language the pack does not have")
+        << QStringList{u"export"_s, u"PACK"_s, u"fr"_s, u"--output"_s, u"fr.po"_s}
+        << u"korvex-pack export: PACK: the pack has no language \"fr\"; it has el, en, ru\n"_s;
+    QTest::newRow("check against the same language")
+        << QStringList{u"check"_s, u"PACK"_s, u"ru"_s, u"--reference"_s, u"RU.gz"_s}
+        << u"korvex-pack check: LANG and --reference are the same file, \"PACK/ru.gz\"; compare with another language"_s;
+    QTest::newRow("check against the same file by its path")
+        << QStringList{u"check"_s, u"PACK"_s, u"PACK/ru.gz"_s, u"--reference"_s, u"ru"_s}
+        << u"korvex-pack check: LANG and --reference are the same file, \"PACK/ru.gz\"; compare with another language"_s;
     QTest::newRow("export without output")
         << QStringList{u"export"_s, u"PACK"_s, u"ru"_s} << u"korvex-pack export: no --output file given"_s;
     QTest::newRow("export to an extension of no format")
@@ -204,9 +231,12 @@ void TestKorvexPack::fileThatCannotBeReadOrWritten_data()
     QTest::newRow("index of two strings")
         << QStringList{u"info"_s, u"DIR/two"_s}
         << u"korvex-pack info: DIR/two/HeaderInfo.bin: it counts 2 strings; a pack has at least 3"_s;
-    QTest::newRow("language the pack does not have")
-        << QStringList{u"check"_s, u"PACK"_s, u"fr"_s}
-        << u"korvex-pack check: PACK: the pack has no language \"fr\"; it has el, en, ru"_s;
+    QTest::newRow("language file by a path that leads nowhere")
+        << QStringList{u"check"_s, u"PACK"_s, u"SAVED_LANGUAGES/fr.gz"_s}
+        << u"korvex-pack check: Cannot open file \"SAVED_LANGUAGES/fr.gz\". No such file or directory\n"_s;
+    QTest::newRow("language file of another layout")
+        << QStringList{u"check"_s, u"PACK"_s, u"SMALL/ru.gz"_s}
+        << u"korvex-pack check: SMALL/ru.gz: it ends before the last slot of the pack's index"_s;
     QTest::newRow("damaged language file") << QStringList{u"check"_s, u"PACK"_s, u"el"_s}
                                            << u"korvex-pack check: PACK/el.gz: its compressed data is damaged"_s;
     QTest::newRow("language file too short")
@@ -254,8 +284,10 @@ void TestKorvexPack::fileThatCannotBeReadOrWritten()
     writeFile(file(u"saved-is-a-file/SAVED_LANGUAGES"_s), "a file where the directory should be");
     writeFile(file(u"en.csv"_s), "item,text\n1,x\n");
     arguments.replaceInStrings(u"PACK"_s, m_pack);
+    arguments.replaceInStrings(u"SMALL"_s, m_small);
     arguments.replaceInStrings(u"DIR"_s, m_dir->path());
     message.replace(u"PACK"_s, m_pack);
+    message.replace(u"SMALL"_s, m_small);
     message.replace(u"DIR"_s, m_dir->path());
     const Run run = korvexPack(arguments);
     QCOMPARE(run.exitCode, 3);
@@ -347,7 +379,7 @@ void TestKorvexPack::checkPrintsOneFindingALine()
                       u"ru:2: info: same text as the reference, perhaps not translated\n"
                       u"ru:2: info: fills its slot of 2 to the last unit\n"_s);
     QCOMPARE(run.err, u"ru: 3 strings, 2 filled, 1 empty, 1 same as the reference, 6 units used, 0 free; "
-                      u"1 errors, 0 warnings, 3 infos\n"_s);
+                      u"1 error, 0 warnings, 3 infos\n"_s);
 }
 
 void TestKorvexPack::checkWithInfosAloneSucceeds()
@@ -378,6 +410,112 @@ void TestKorvexPack::checkAsJson()
     QCOMPARE(first[u"kind"_s].toString(), u"placeholders"_s);
 }
 
+void TestKorvexPack::checkReadsAnyLanguageFile_data()
+{
+    QTest::addColumn<QStringList>("arguments");
+    QTest::addColumn<QString>("workingDirectory");
+    QTest::addColumn<QString>("out");
+    QTest::addColumn<int>("exitCode");
+    const QString saved = u"NAME:1: error: placeholders \"%s\" differ from the reference's \"%d\"\n"_s
+                          u"NAME:1: info: fills its slot of 4 to the last unit\n"_s
+                          u"NAME:2: info: fills its slot of 2 to the last unit\n"_s;
+    QTest::newRow("saved language, from the pack")
+        << QStringList{u"check"_s, u"SMALL"_s, u"SAVED_LANGUAGES/ru.gz"_s, u"--reference"_s, u"en"_s} << u"DIR"_s
+        << QString(saved).replace(u"NAME"_s, u"SAVED_LANGUAGES/ru.gz"_s) << 1;
+    QTest::newRow("saved language, from the working directory")
+        << QStringList{u"check"_s, u"SMALL"_s, u"./ru.gz"_s, u"--reference"_s, u"en"_s} << u"SMALL/SAVED_LANGUAGES"_s
+        << QString(saved).replace(u"NAME"_s, u"./ru.gz"_s) << 1;
+    QTest::newRow("saved language by its whole path")
+        << QStringList{u"check"_s, u"SMALL"_s, u"SMALL/SAVED_LANGUAGES/ru.gz"_s, u"--reference"_s, u"en"_s} << u"DIR"_s
+        << QString(saved).replace(u"NAME"_s, u"SMALL/SAVED_LANGUAGES/ru.gz"_s) << 1;
+    QTest::newRow("file named without a directory that is no language of the pack")
+        << QStringList{u"check"_s, u"SMALL"_s, u"draft.gz"_s, u"--reference"_s, u"en"_s} << u"SMALL/SAVED_LANGUAGES"_s
+        << QString(saved).replace(u"NAME"_s, u"draft.gz"_s) << 1;
+    QTest::newRow("language of the pack before a file of its name in the working directory")
+        << QStringList{u"check"_s, u"SMALL"_s, u"ru.gz"_s, u"--reference"_s, u"en"_s} << u"SMALL/SAVED_LANGUAGES"_s
+        << u"ru:1: error: placeholders \"%s\" differ from the reference's \"%d\"\n"_s
+           u"ru:1: info: fills its slot of 4 to the last unit\n"_s
+           u"ru:2: info: same text as the reference, perhaps not translated\n"_s
+           u"ru:2: info: fills its slot of 2 to the last unit\n"_s
+        << 1;
+    QTest::newRow("reference by its path")
+        << QStringList{u"check"_s, u"SMALL"_s, u"ru"_s, u"--reference"_s, u"SAVED_LANGUAGES/ru.gz"_s} << u"DIR"_s
+        << u"ru:1: info: fills its slot of 4 to the last unit\nru:2: info: fills its slot of 2 to the last unit\n"_s
+        << 0;
+}
+
+void TestKorvexPack::checkReadsAnyLanguageFile()
+{
+    QFETCH(QStringList, arguments);
+    QFETCH(QString, workingDirectory);
+    QFETCH(QString, out);
+    QFETCH(int, exitCode);
+    QDir().mkpath(m_small + u"/SAVED_LANGUAGES"_s);
+    const QByteArray saved = languageFile({{4, u"%s b"_s}, {2, u"Ja"_s}, {0, QString()}});
+    writeFile(m_small + u"/SAVED_LANGUAGES/ru.gz"_s, saved);
+    writeFile(m_small + u"/SAVED_LANGUAGES/draft.gz"_s, saved);
+    const auto placed = [&](QString text) {
+        return text.replace(u"SMALL"_s, m_small).replace(u"DIR"_s, m_dir->path());
+    };
+    arguments = arguments.replaceInStrings(u"SMALL"_s, m_small);
+    const Run run =
+        korvexPack(arguments, [&](QProcess &process) { process.setWorkingDirectory(placed(workingDirectory)); });
+    QCOMPARE(run.out, placed(out));
+    QCOMPARE(run.exitCode, exitCode);
+}
+
+void TestKorvexPack::checkSeverity_data()
+{
+    QTest::addColumn<QString>("language");
+    QTest::addColumn<QStringList>("options");
+    QTest::addColumn<QString>("out");
+    QTest::addColumn<QString>("found");
+    QTest::addColumn<int>("exitCode");
+    const QString error = u"de:1: error: placeholders \"%s\" differ from the reference's \"%d\"\n"_s;
+    const QString warnings = u"de:1: warning: 1 line break where the reference has 0\n"_s
+                             u"de:1: warning: trailing spaces or line breaks differ from the reference\n"_s;
+    const QString infos = u"de:2: info: same text as the reference, perhaps not translated\n"_s
+                          u"de:2: info: fills its slot of 2 to the last unit\n"_s;
+    QTest::newRow("every finding without the option")
+        << u"de"_s << QStringList() << error + warnings + infos << u"1 error, 2 warnings, 2 infos"_s << 1;
+    QTest::newRow("info is every finding") << u"de"_s << QStringList{u"--severity"_s, u"info"_s}
+                                           << error + warnings + infos << u"1 error, 2 warnings, 2 infos"_s << 1;
+    QTest::newRow("warning leaves out the infos")
+        << u"de"_s << QStringList{u"--severity"_s, u"warning"_s} << error + warnings << u"1 error, 2 warnings"_s << 1;
+    QTest::newRow("error leaves out the warnings")
+        << u"de"_s << QStringList{u"--severity"_s, u"error"_s} << error << u"1 error"_s << 1;
+    QTest::newRow("warnings left out do not fail")
+        << u"fr"_s << QStringList{u"--severity"_s, u"error"_s} << QString() << u"0 errors"_s << 0;
+}
+
+void TestKorvexPack::checkSeverity()
+{
+    QFETCH(QString, language);
+    QFETCH(QStringList, options);
+    QFETCH(QString, out);
+    QFETCH(QString, found);
+    QFETCH(int, exitCode);
+    writeFile(m_small + u"/de.gz"_s, languageFile({{4, u"%s\n"_s}, {2, u"OK"_s}, {0, QString()}}));
+    writeFile(m_small + u"/fr.gz"_s, languageFile({{4, u"%d\n"_s}, {2, u"Ja"_s}, {0, QString()}}));
+    const Run run = korvexPack(QStringList{u"check"_s, m_small, language, u"--reference"_s, u"en"_s} + options);
+    QCOMPARE(run.out, out);
+    QVERIFY2(run.err.endsWith(u" free; "_s + found + u'\n'), qPrintable(run.err));
+    QCOMPARE(run.exitCode, exitCode);
+}
+
+void TestKorvexPack::checkAsJsonWithASeverity()
+{
+    const Run run = korvexPack({u"check"_s, m_small, u"ru"_s, u"--reference"_s, u"en"_s, u"--format"_s, u"json"_s,
+                                u"--severity"_s, u"warning"_s});
+    QCOMPARE(run.exitCode, 1);
+    const QJsonObject report = QJsonDocument::fromJson(run.out.toUtf8()).object();
+    QCOMPARE(report[u"findings"_s].toArray().size(), 1);
+    const QJsonObject counts = report[u"counts"_s].toObject();
+    QCOMPARE(counts[u"errors"_s].toInt(), 1);
+    QCOMPARE(counts[u"warnings"_s].toInt(), 0);
+    QVERIFY(!counts.contains(u"infos"_s));
+}
+
 void TestKorvexPack::exportAndImportGiveTheSameLanguageFile_data()
 {
     QTest::addColumn<QString>("exchange");
@@ -401,8 +539,24 @@ void TestKorvexPack::exportAndImportGiveTheSameLanguageFile()
     // Every Greek text of the sample differs from the Russian one: a reader that lost
     // a row would leave its Greek text behind.
     const Run imported = korvexPack(QStringList{u"import"_s, m_pack, u"el"_s, file(exchange), u"--force"_s} + options);
-    QCOMPARE(imported.err, QString());
     QCOMPARE(imported.exitCode, 0);
+    // Each Russian text changes its row, and what the import finds in it against its
+    // English source is what check finds in Russian against English.
+    const Run checked = korvexPack({u"check"_s, m_pack, u"ru"_s, u"--reference"_s, u"en"_s});
+    QStringList expected;
+    for (const QString &finding : checked.out.split(u'\n', Qt::SkipEmptyParts))
+        expected.append(finding.section(u':', 1));
+    QStringList told = imported.err.split(u'\n', Qt::SkipEmptyParts);
+    QVERIFY2(!told.isEmpty()
+                 && told.takeLast().startsWith(u"korvex-pack import: the check finds 0 errors, 0 warnings, "_s),
+             qPrintable(imported.err));
+    for (QString &finding : told) {
+        const QString place = QDir::toNativeSeparators(file(exchange)) + u':';
+        QVERIFY2(finding.startsWith(place), qPrintable(finding));
+        finding = finding.sliced(place.size()).section(u": item "_s, 1);
+    }
+    QVERIFY(!expected.isEmpty());
+    QCOMPARE(told, expected);
     const QString saved = m_pack + u"/SAVED_LANGUAGES/el.gz"_s;
     QCOMPARE(imported.out, QDir::toNativeSeparators(saved) + u": 300 texts changed\n"_s);
     QCOMPARE(fixtures::zlibInflate(readFile(saved)), fixtures::zlibInflate(readFile(packFile(u"ru.gz"_s))));
@@ -491,7 +645,7 @@ void TestKorvexPack::importKeepsWhatTheEditorSaved()
 
     const Run forced = korvexPack({u"import"_s, m_small, u"ru"_s, file(u"ru.csv"_s), u"--force"_s});
     QCOMPARE(forced.exitCode, 0);
-    QCOMPARE(forced.out, QDir::toNativeSeparators(saved) + u": 1 texts changed\n"_s);
+    QCOMPARE(forced.out, QDir::toNativeSeparators(saved) + u": 1 text changed\n"_s);
     QCOMPARE(fixtures::zlibInflate(readFile(saved)),
              fixtures::languagePlain(fixtures::le16(u"a %s"_s) + fixtures::le16(u"Ja"_s)));
 }
@@ -518,11 +672,88 @@ void TestKorvexPack::importCutsWithCut()
     QDir().mkpath(file(u"out"_s));
     const Run run = korvexPack({u"import"_s, m_small, u"ru"_s, file(u"ru.po"_s), u"--cut"_s, u"--output"_s, target});
     QCOMPARE(run.exitCode, 0);
-    QCOMPARE(run.err, QDir::toNativeSeparators(file(u"ru.po"_s))
-                          + u":1: item 1: cut from 8 to 4 UTF-16 code units to fit its slot of 4\n"_s);
-    QCOMPARE(run.out, QDir::toNativeSeparators(target) + u": 1 texts changed\n"_s);
+    const QString name = QDir::toNativeSeparators(file(u"ru.po"_s));
+    QCOMPARE(run.err, name + u":1: item 1: cut from 8 to 4 UTF-16 code units to fit its slot of 4\n"_s + name
+                          + u":1: item 1: info: fills its slot of 4 to the last unit\n"_s
+                            u"korvex-pack import: the check finds 0 errors, 0 warnings, 1 info in the rows the file "_s
+                            u"changes\n"_s);
+    QCOMPARE(run.out, QDir::toNativeSeparators(target) + u": 1 text changed\n"_s);
     QCOMPARE(fixtures::zlibInflate(readFile(target)),
              fixtures::languagePlain(fixtures::le16(u"%d S"_s) + fixtures::le16(u"OK"_s)));
+}
+
+void TestKorvexPack::importTellsWhatCheckFinds_data()
+{
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QByteArray>("content");
+    QTest::addColumn<QStringList>("options");
+    QTest::addColumn<QString>("err");
+    QTest::addColumn<int>("exitCode");
+    QTest::addColumn<QStringList>("written"); // the texts of items 1 and 2; none when nothing is written
+    const QByteArray otherPlaceholder = "msgctxt \"1\"\nmsgid \"%s a\"\nmsgstr \"%d b\"\n";
+    const QString placeholderFound =
+        u"FILE:1: item 1: error: placeholders \"%d\" differ from the reference's \"%s\"\n"_s
+        u"FILE:1: item 1: info: fills its slot of 4 to the last unit\n"_s
+        u"korvex-pack import: the check finds 1 error, 0 warnings, 1 info in the rows the "_s
+        u"file changes"_s;
+    QTest::newRow("PO text whose placeholders differ from its source")
+        << u"ru.po"_s << otherPlaceholder << QStringList()
+        << placeholderFound + u"; written all the same (--strict refuses such a file)\n"_s << 0
+        << QStringList{u"%d b"_s, u"OK"_s};
+    QTest::newRow("--strict refuses an error")
+        << u"ru.po"_s << otherPlaceholder << QStringList{u"--strict"_s}
+        << placeholderFound + u"; nothing is written (--strict)\n"_s << 1 << QStringList();
+    QTest::newRow("XLIFF line break its source does not have, a warning that --strict lets through")
+        << u"ru.xlf"_s
+        << QByteArray("<xliff version=\"1.2\"><file><body>\n<trans-unit resname=\"2\">"
+                      "<source>OK</source><target>J\n</target></trans-unit></body></file></xliff>")
+        << QStringList{u"--strict"_s}
+        << u"FILE:2: item 2: warning: 1 line break where the reference has 0\n"_s
+           u"FILE:2: item 2: warning: trailing spaces or line breaks differ from the reference\n"_s
+           u"FILE:2: item 2: info: fills its slot of 2 to the last unit\n"_s
+           u"korvex-pack import: the check finds 0 errors, 2 warnings, 1 info in the rows the file changes\n"_s
+        << 0 << QStringList{u"a %s"_s, u"J\n"_s};
+    QTest::newRow("CSV against its reference column")
+        << u"ru.csv"_s << QByteArray("item,reference,text\n1,%s a,%d b\n") << QStringList{u"--strict"_s}
+        << u"FILE:2: item 1: error: placeholders \"%d\" differ from the reference's \"%s\"\n"_s
+           u"FILE:2: item 1: info: fills its slot of 4 to the last unit\n"_s
+           u"korvex-pack import: the check finds 1 error, 0 warnings, 1 info in the rows the file changes; "_s
+           u"nothing is written (--strict)\n"_s
+        << 1 << QStringList();
+    QTest::newRow("CSV without a source is not compared with one")
+        << u"ru.csv"_s << QByteArray("item,text\n1,%d b\n") << QStringList{u"--strict"_s}
+        << u"FILE:2: item 1: info: fills its slot of 4 to the last unit\n"_s
+           u"korvex-pack import: the check finds 0 errors, 0 warnings, 1 info in the rows the file changes\n"_s
+        << 0 << QStringList{u"%d b"_s, u"OK"_s};
+    QTest::newRow("rows the file leaves as they are are not checked")
+        << u"ru.po"_s
+        << QByteArray("msgctxt \"1\"\nmsgid \"%d a\"\nmsgstr \"a %s\"\n\nmsgctxt \"2\"\nmsgid \"x\"\nmsgstr \"OK\"\n")
+        << QStringList{u"--strict"_s} << QString() << 0 << QStringList{u"a %s"_s, u"OK"_s};
+    QTest::newRow("fuzzy rows are not checked")
+        << u"ru.po"_s << QByteArray("#, fuzzy\n" + otherPlaceholder) << QStringList{u"--strict"_s}
+        << u"FILE:1: item 1: marked fuzzy, left as it was\n"_s << 0 << QStringList{u"a %s"_s, u"OK"_s};
+}
+
+void TestKorvexPack::importTellsWhatCheckFinds()
+{
+    QFETCH(QString, name);
+    QFETCH(QByteArray, content);
+    QFETCH(QStringList, options);
+    QFETCH(QString, err);
+    QFETCH(int, exitCode);
+    QFETCH(QStringList, written);
+    writeFile(file(name), content);
+    const QString target = file(u"out.gz"_s);
+    const Run run = korvexPack(QStringList{u"import"_s, m_small, u"ru"_s, file(name), u"--output"_s, target} + options);
+    QCOMPARE(run.err, err.replace(u"FILE"_s, QDir::toNativeSeparators(file(name))));
+    QCOMPARE(run.exitCode, exitCode);
+    if (written.isEmpty()) {
+        QVERIFY(!QFileInfo::exists(target));
+        QCOMPARE(run.out, QString());
+        return;
+    }
+    QCOMPARE(fixtures::zlibInflate(readFile(target)),
+             fixtures::languagePlain(fixtures::le16(written[0]) + fixtures::le16(written[1])));
 }
 
 void TestKorvexPack::importOfADamagedFileNamesTheLine()
@@ -548,7 +779,7 @@ void TestKorvexPack::importOfAFileNestedDeep()
     const Run run = korvexPack({u"import"_s, pack, u"ru"_s, file(u"ru.xlf"_s)});
     QCOMPARE(run.exitCode, 1);
     QCOMPARE(run.err, QDir::toNativeSeparators(file(u"ru.xlf"_s))
-                          + u":1: Premature end of document.\n"_s
+                          + u":1: the file ends before the <body> opened here is closed; is it cut short?\n"_s
                             u"korvex-pack import: the file is damaged; nothing is written\n"_s);
 }
 
@@ -565,7 +796,7 @@ void TestKorvexPack::importMessagesShowNoControlCharacters_data()
     QTest::newRow("CSV item with an escape sequence, in a file named with a percent sign")
         << u"ru%1.csv"_s << QByteArray("item,text\n\x1B[2J,x\n")
         << u"FILE:2: item \\x1B[2J: no such item in the pack, which has items 1 to 3\n"_s
-           u"korvex-pack import: 1 rows refused; nothing is written\n"_s;
+           u"korvex-pack import: 1 row refused; nothing is written\n"_s;
     QTest::newRow("XLIFF made for a language with a control character")
         << u"ru.xlf"_s << QByteArray("<xliff version=\"1.2\"><file target-language=\"r&#x9B;u\"><body/></file></xliff>")
         << u"FILE: the file was made for the language \"r\\x9Bu\", not \"ru\"; "_s
