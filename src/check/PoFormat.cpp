@@ -151,7 +151,8 @@ private:
             finishEntry();
         if (keyword == u"msgctxt") {
             if (m_entry.hasContext || m_entry.hasId)
-                fail(u"msgctxt inside an entry"_s);
+                fail(m_entry.hasId ? u"msgctxt after the msgid of its entry; it comes before it"_s
+                                   : u"a second msgctxt in one entry"_s);
             startField(Field::Context, rest);
             m_entry.hasContext = true;
         } else if (keyword == u"msgid") {
@@ -220,20 +221,22 @@ private:
 
     QString unquote(QStringView quoted) const
     {
-        if (quoted.size() < 2 || !quoted.startsWith(u'"') || !quoted.endsWith(u'"'))
-            fail(u"a string that is not in double quotes"_s);
+        if (!quoted.startsWith(u'"'))
+            fail(u"a text that does not start with a double quote; every string is written \"...\""_s);
+        if (quoted.size() < 2 || !quoted.endsWith(u'"'))
+            fail(u"a string without its closing double quote at the end of the line"_s);
         QString text;
         text.reserve(quoted.size());
         for (qsizetype i = 1; i + 1 < quoted.size(); ++i) {
             const QChar c = quoted[i];
             if (c == u'"')
-                fail(u"a double quote inside a string that is not escaped"_s);
+                fail(u"a double quote inside a string: write it as \\\""_s);
             if (c != u'\\') {
                 text += c;
                 continue;
             }
             if (++i + 1 >= quoted.size())
-                fail(u"a string that ends in a backslash"_s);
+                fail(u"a string that ends in a backslash: write a backslash itself as \\\\"_s);
             switch (quoted[i].unicode()) {
             case u'n':
                 text += u'\n';

@@ -532,7 +532,16 @@ void TestExchangeFormats::damagedFileNamesTheLine_data()
 
     QTest::newRow("PO string without its closing quote")
         << ExchangeFormat::Po << QByteArray("msgctxt \"1\"\nmsgid \"a\nmsgstr \"b\"\n")
-        << u"f.po:2: a string that is not in double quotes"_s;
+        << u"f.po:2: a string without its closing double quote at the end of the line"_s;
+    QTest::newRow("PO string with a double quote not escaped")
+        << ExchangeFormat::Po << QByteArray("msgctxt \"1\"\nmsgid \"a\"\nmsgstr \"say \"hi\"\"\n")
+        << u"f.po:3: a double quote inside a string: write it as \\\""_s;
+    QTest::newRow("PO text after a keyword that is not quoted")
+        << ExchangeFormat::Po << QByteArray("msgctxt \"1\"\nmsgid \"a\"\nmsgstr b\n")
+        << u"f.po:3: a text that does not start with a double quote; every string is written \"...\""_s;
+    QTest::newRow("PO msgctxt after its msgid")
+        << ExchangeFormat::Po << QByteArray("msgid \"a\"\nmsgctxt \"1\"\nmsgstr \"b\"\n")
+        << u"f.po:2: msgctxt after the msgid of its entry; it comes before it"_s;
     QTest::newRow("PO unknown keyword") << ExchangeFormat::Po << QByteArray("msgid \"a\"\nmsgtext \"b\"\n")
                                         << u"f.po:2: unknown keyword \"msgtext\""_s;
     QTest::newRow("PO msgstr without msgid")
