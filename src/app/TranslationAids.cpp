@@ -1,10 +1,12 @@
 #include "TranslationAids.h"
 
 #include "AnnotationDrawing.h"
+#include "EditorTexts.h"
 #include "LanguageDocument.h"
 #include "SlotRoom.h"
 #include "StringGrid.h"
 
+#include <QPalette>
 #include <QStringList>
 
 using namespace Qt::Literals::StringLiterals;
@@ -17,10 +19,32 @@ constexpr QColor Amber(0xB8, 0x6E, 0x00);
 constexpr QColor Red(0xD0, 0x10, 0x10);
 constexpr QColor Blue(0x1E, 0x64, 0xC8);
 
-// The filters whose rows a reference's findings decide.
+// The filters whose rows a reference's findings decide, by the kinds they keep. A new
+// one is one more row.
+struct FindingsFilter
+{
+    RowFilter filter;
+    FindingKinds kinds;
+};
+
+constexpr FindingsFilter FindingsFilters[] = {
+    {RowFilter::RowsWithProblems, ProblemKinds},
+    {RowFilter::RowsWithHints, FindingKinds::ofSeverity(Severity::Info)},
+    {RowFilter::SameAsReference, {FindingKind::SameAsReference}},
+};
+
+const FindingsFilter *findingsFilter(RowFilter filter)
+{
+    for (const FindingsFilter &byFindings : FindingsFilters) {
+        if (byFindings.filter == filter)
+            return &byFindings;
+    }
+    return nullptr;
+}
+
 bool filtersByFindings(RowFilter filter)
 {
-    return filter == RowFilter::RowsWithProblems || filter == RowFilter::SameAsReference;
+    return findingsFilter(filter) != nullptr;
 }
 
 QColor colorOf(Severity severity)
@@ -44,6 +68,7 @@ TranslationAids::TranslationAids(StringGrid &grid, const LanguageDocument &docum
     connect(&document, &LanguageDocument::opened, this, &TranslationAids::languageOpened);
     connect(&m_table, &QAbstractItemModel::dataChanged, this, &TranslationAids::textsChanged);
     connect(&m_table, &QAbstractItemModel::modelReset, this, &TranslationAids::tableReplaced);
+    connect(&document, &LanguageDocument::changed, this, &TranslationAids::followDocument);
     showAnnotations();
 }
 
@@ -107,19 +132,14 @@ bool TranslationAids::setFilter(RowFilter filter)
 
 bool TranslationAids::keeps(RowFilter filter, int row) const
 {
-    switch (filter) {
-    case RowFilter::RowsWithProblems:
-        return !m_findings.kinds(row).isEmpty();
-    case RowFilter::EmptyTexts:
+    if (const FindingsFilter *byFindings = findingsFilter(filter))
+        return m_findings.kinds(row).meets(byFindings->kinds);
+    if (filter == RowFilter::EmptyTexts) {
         // A slot with no room has no text to give it.
         return m_table.cell(StringTable::TextColumn, row).isEmpty() && TrySlotLengthOfRow(m_table, row).value_or(0) > 0;
-    case RowFilter::SameAsReference:
-        return m_findings.kinds(row).has(FindingKind::SameAsReference);
-    case RowFilter::EditedSinceOpened:
-        return isEdited(row);
-    case RowFilter::AllRows:
-        break;
     }
+    if (filter == RowFilter::EditedSinceOpened)
+        return isEdited(row);
     return true;
 }
 
@@ -130,10 +150,10 @@ bool TranslationAids::isEdited(int row) const
 
 std::optional<int> TranslationAids::rowWithFindingFrom(int row, int step) const
 {
-    const std::optional<int> first = m_findings.rowFrom(row, step);
+    const std::optional<int> first = m_findings.rowFrom(row, step, ProblemKinds);
     std::optional<int> candidate = first;
     while (candidate && m_grid.isRowHidden(*candidate)) {
-        candidate = m_findings.rowFrom(*candidate, step);
+        candidate = m_findings.rowFrom(*candidate, step, ProblemKinds);
         if (candidate == first)
             return std::nullopt;
     }
@@ -149,15 +169,17 @@ QString TranslationAids::sideText(int row) const
 
 std::optional<CellNote> TranslationAids::textNote(int row) const
 {
-    if (!m_showRoomLeft)
+    if (!showsRoomLeftNow())
         return std::nullopt;
     const std::optional<SlotRoom> slot = TrySlotRoomOfRow(m_table, row);
     if (!slot)
         return std::nullopt;
     // Below zero for a text longer than its slot.
     const qsizetype left = slot->room - slot->used;
-    const QColor color = left <= 0 ? Red : left <= FewUnitsLeft ? Amber : MutedColor(m_grid.palette());
-    return CellNote{QString::number(left), color};
+    const QPalette &palette = m_grid.palette();
+    const QColor ink = left <= 0 ? Red : left <= FewUnitsLeft ? Amber : palette.color(QPalette::Text);
+    // The note is muted by its smaller size, never by a pale colour.
+    return CellNote{QString::number(left), ReadableOn(ink, palette.color(QPalette::Base))};
 }
 
 bool TranslationAids::emphasisesItem(int row) const
@@ -185,14 +207,14 @@ QString TranslationAids::toolTip(int column, int row) const
 
 QString TranslationAids::roomToolTip(int row) const
 {
-    if (!m_showRoomLeft)
+    if (!showsRoomLeftNow())
         return {};
     const std::optional<SlotRoom> slot = TrySlotRoomOfRow(m_table, row);
     if (!slot)
         return {};
     if (slot->isOver())
-        return u"%1 of %2 units used, %3 too many"_s.arg(slot->used).arg(slot->room).arg(slot->used - slot->room);
-    return u"%1 of %2 units used, %3 left"_s.arg(slot->used).arg(slot->room).arg(slot->left);
+        return EditorString(EditorText::UnitsOver).arg(slot->used).arg(slot->room).arg(slot->used - slot->room);
+    return EditorString(EditorText::UnitsLeft).arg(slot->used).arg(slot->room).arg(slot->left);
 }
 
 QString TranslationAids::itemToolTip(int row) const
@@ -203,7 +225,7 @@ QString TranslationAids::itemToolTip(int row) const
             lines.append(SeverityName(SeverityOf(finding.kind)) + u": "_s + finding.message);
     }
     if (isEdited(row))
-        lines.append(u"edited since the language was opened"_s);
+        lines.append(EditorString(EditorText::EditedRow));
     return lines.join(u'\n');
 }
 
@@ -222,11 +244,28 @@ void TranslationAids::tableReplaced()
     clearReference();
 }
 
+bool TranslationAids::showsRoomLeftNow() const
+{
+    // The slots of a new layout are empty until a language is opened, not all free.
+    return m_showRoomLeft && !m_document.languageShown().isEmpty();
+}
+
+const GridAnnotations *TranslationAids::annotationsToShow() const
+{
+    return showsRoomLeftNow() || m_hasReference ? this : nullptr;
+}
+
 void TranslationAids::showAnnotations()
 {
-    const GridAnnotations *shown = m_showRoomLeft || m_hasReference ? this : nullptr;
+    const GridAnnotations *shown = annotationsToShow();
     if (m_grid.annotations() == shown)
         m_grid.annotationsChanged();
     else
         m_grid.setAnnotations(shown);
+}
+
+void TranslationAids::followDocument()
+{
+    // Every key changes the document: only a change of what there is to draw is handed on.
+    m_grid.setAnnotations(annotationsToShow());
 }

@@ -14,16 +14,16 @@ class StringGrid;
 class StringGridModel;
 
 // Which rows of the string grid are shown.
-enum class RowFilter { AllRows, RowsWithProblems, EmptyTexts, SameAsReference, EditedSinceOpened };
+enum class RowFilter { AllRows, RowsWithProblems, RowsWithHints, EmptyTexts, SameAsReference, EditedSinceOpened };
 
 // What the editor shows around the texts to help translate them within their slots:
-// the room left in each slot, a reference language beside the texts with each row's
-// findings against it, the rows edited since the language was opened, and a filter of
-// the rows. It follows the document: a new layout drops the reference, the marks and
-// the filter, an opened language shows every row, and each text that changes is
-// checked again, one row or many. While it shows neither the room left nor a reference
-// it draws nothing at all, and the grid is the plain one. It must go before the grid
-// and the document do.
+// the room left in each slot of an opened language, a reference language beside the
+// texts with each row's findings against it, the rows edited since the language was
+// opened, and a filter of the rows. It follows the document: a new layout drops the
+// reference, the marks and the filter, an opened language shows every row, and each
+// text that changes is checked again, one row or many. While it shows neither the room
+// left nor a reference it draws nothing at all, and the grid is the plain one. It must
+// go before the grid and the document do.
 class TranslationAids : public QObject, public GridAnnotations
 {
     Q_OBJECT
@@ -47,8 +47,8 @@ public:
     bool setFilter(RowFilter filter);
 
     bool isEdited(int row) const;
-    // The row shown with a finding that `step` rows from `row` leads to, around the
-    // end; the rows a filter hides are passed over.
+    // The row shown with an error or a warning that `step` rows from `row` leads to,
+    // around the end; the rows a filter hides are passed over.
     std::optional<int> rowWithFindingFrom(int row, int step) const;
 
     bool splitsTextColumn() const override { return m_hasReference; }
@@ -64,8 +64,14 @@ private:
     void languageOpened();
     void textsChanged(const QModelIndex &topLeft, const QModelIndex &bottomRight);
     void tableReplaced();
-    // Hands the grid these annotations while there is anything to draw, none otherwise.
+    // Whether the room left is shown: only in the slots of an opened language.
+    bool showsRoomLeftNow() const;
+    // These annotations while there is anything to draw, none otherwise.
+    const GridAnnotations *annotationsToShow() const;
+    // Hands the grid the annotations to show, and has it draw them anew.
     void showAnnotations();
+    // The document changed: a new layout has no language open, and no room left to show.
+    void followDocument();
     bool keeps(RowFilter filter, int row) const;
     QString roomToolTip(int row) const;
     QString itemToolTip(int row) const;

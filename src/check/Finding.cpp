@@ -4,24 +4,6 @@
 
 using namespace Qt::StringLiterals;
 
-Severity SeverityOf(FindingKind kind)
-{
-    switch (kind) {
-    case FindingKind::OverSlot:
-    case FindingKind::LoneSurrogate:
-    case FindingKind::PlaceholdersDiffer:
-        return Severity::Error;
-    case FindingKind::LineBreakCount:
-    case FindingKind::EdgeWhitespace:
-    case FindingKind::EmptyText:
-        return Severity::Warning;
-    case FindingKind::SameAsReference:
-    case FindingKind::SlotFull:
-        break;
-    }
-    return Severity::Info;
-}
-
 QString SeverityName(Severity severity)
 {
     switch (severity) {
@@ -37,25 +19,7 @@ QString SeverityName(Severity severity)
 
 QString FindingKindName(FindingKind kind)
 {
-    switch (kind) {
-    case FindingKind::OverSlot:
-        return u"over-slot"_s;
-    case FindingKind::LoneSurrogate:
-        return u"lone-surrogate"_s;
-    case FindingKind::PlaceholdersDiffer:
-        return u"placeholders"_s;
-    case FindingKind::LineBreakCount:
-        return u"line-breaks"_s;
-    case FindingKind::EdgeWhitespace:
-        return u"edge-whitespace"_s;
-    case FindingKind::EmptyText:
-        return u"empty"_s;
-    case FindingKind::SameAsReference:
-        return u"same-as-reference"_s;
-    case FindingKind::SlotFull:
-        break;
-    }
-    return u"slot-full"_s;
+    return QString::fromUtf16(EntryOfKind(kind).name);
 }
 
 Severity FindingKinds::gravest() const

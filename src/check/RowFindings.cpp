@@ -36,7 +36,9 @@ void RowFindings::checkRows(const StringTable &language, const LanguageTexts &re
         return;
     const auto begin = m_kinds.begin() + first;
     const auto end = m_kinds.begin() + last + 1;
-    const auto found = [begin, end] { return int(std::count_if(begin, end, [](quint8 kinds) { return kinds != 0; })); };
+    const auto found = [begin, end] {
+        return int(std::count_if(begin, end, [](FindingKinds::Bits kinds) { return kinds != 0; }));
+    };
     m_rowsFound -= found();
     // A million rows take a good part of opening a language with its reference: a
     // second core checks half of them, with buffers of its own.
@@ -74,7 +76,7 @@ std::vector<Finding> RowFindings::findings(const StringTable &language, const La
     return m_check.findings(row, *slot, language.cell(StringTable::TextColumn, row), reference.text(row));
 }
 
-std::optional<int> RowFindings::rowFrom(int row, int step) const
+std::optional<int> RowFindings::rowFrom(int row, int step, FindingKinds wanted) const
 {
     const int rows = int(m_kinds.size()) - 1;
     if (m_rowsFound == 0 || rows < 1)
@@ -82,7 +84,7 @@ std::optional<int> RowFindings::rowFrom(int row, int step) const
     int candidate = std::clamp(row, 1, rows);
     for (int tried = 0; tried < rows; ++tried) {
         candidate = 1 + ((candidate - 1 + step) % rows + rows) % rows;
-        if (m_kinds[static_cast<size_t>(candidate)] != 0)
+        if (FindingKinds::fromBits(m_kinds[static_cast<size_t>(candidate)]).meets(wanted))
             return candidate;
     }
     return std::nullopt;

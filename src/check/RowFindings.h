@@ -7,7 +7,7 @@
 #include <optional>
 #include <vector>
 
-// The kinds of finding of every row of a language against its reference, one byte a
+// The kinds of finding of every row of a language against its reference, a few bits a
 // row: checked all at once when the language or its reference is opened, then the rows
 // whose texts change, never the whole table per key. A row whose column 1 holds no
 // integer has no findings.
@@ -24,14 +24,14 @@ public:
     // The findings of one row with their messages, for telling them.
     std::vector<Finding> findings(const StringTable &language, const LanguageTexts &reference, int row) const;
 
-    // The row with a finding that `step` (1 or -1) rows from `row` leads to, around the
-    // end and back to `row` itself; nothing when no row has one.
-    std::optional<int> rowFrom(int row, int step) const;
+    // The row with a finding of `wanted` that `step` (1 or -1) rows from `row` leads to,
+    // around the end and back to `row` itself; nothing when no row has one.
+    std::optional<int> rowFrom(int row, int step, FindingKinds wanted) const;
     // How many rows have a finding.
     int rowsFound() const { return m_rowsFound; }
 
 private:
-    std::vector<quint8> m_kinds; // by row; row 0 is the header's
+    std::vector<FindingKinds::Bits> m_kinds; // by row; row 0 is the header's
     int m_rowsFound = 0;
     // Its buffers, kept from row to row.
     mutable RowCheck m_check;

@@ -2,12 +2,12 @@
 
 #include <QFontMetrics>
 #include <QPainter>
-#include <QPalette>
 #include <QStyle>
 #include <QStyleOption>
 #include <QWidget>
 
 #include <algorithm>
+#include <cmath>
 
 namespace {
 
@@ -15,7 +15,28 @@ namespace {
 constexpr int NoteMargin = 3;
 // A note stays legible however small the grid's font.
 constexpr int SmallestNotePixels = 8;
-constexpr int CornerMarkSize = 7;
+// The legs of the corner mark, long enough to be seen at a glance beside the frame of
+// the fixed cells.
+constexpr int CornerMarkSize = 10;
+// WCAG AA asks 4.5:1 of text, but few pixels of a small antialiased text get its
+// whole colour: the colour aims at 7:1 (AAA), so that the text as drawn reaches 4.5:1.
+constexpr double ReadableContrast = 7.0;
+
+// WCAG's relative luminance of an sRGB colour.
+double RelativeLuminance(const QColor &color)
+{
+    const auto linear = [](double channel) {
+        return channel <= 0.04045 ? channel / 12.92 : std::pow((channel + 0.055) / 1.055, 2.4);
+    };
+    return 0.2126 * linear(color.redF()) + 0.7152 * linear(color.greenF()) + 0.0722 * linear(color.blueF());
+}
+
+double ContrastRatio(const QColor &a, const QColor &b)
+{
+    const double lighter = std::max(RelativeLuminance(a), RelativeLuminance(b));
+    const double darker = std::min(RelativeLuminance(a), RelativeLuminance(b));
+    return (lighter + 0.05) / (darker + 0.05);
+}
 
 } // namespace
 
@@ -53,11 +74,27 @@ SplitColumn::SplitColumn(const QRect &cell)
     own = QRect(cell.left() + half, cell.top(), cell.width() - half, cell.height());
 }
 
-QColor MutedColor(const QPalette &palette)
+QColor ReadableOn(const QColor &ink, const QColor &ground)
 {
-    const QColor text = palette.color(QPalette::Text);
-    const QColor cells = palette.color(QPalette::Base);
-    return QColor((text.red() + cells.red()) / 2, (text.green() + cells.green()) / 2, (text.blue() + cells.blue()) / 2);
+    if (ContrastRatio(ink, ground) >= ReadableContrast)
+        return ink;
+    // Black or white reaches 4.58:1 on any ground, so one of the two ways gets there.
+    const bool darker = ContrastRatio(Qt::black, ground) >= ContrastRatio(Qt::white, ground);
+    const QColor hsl = ink.toHsl();
+    const int step = darker ? -1 : 1;
+    for (int lightness = hsl.lightness(); lightness >= 0 && lightness <= 255; lightness += step) {
+        const QColor candidate = QColor::fromHsl(hsl.hslHue(), hsl.hslSaturation(), lightness);
+        if (ContrastRatio(candidate, ground) >= ReadableContrast)
+            return candidate;
+    }
+    return darker ? QColor(Qt::black) : QColor(Qt::white);
+}
+
+QFont AsideFont(const QFont &gridFont)
+{
+    QFont font = gridFont;
+    font.setWeight(gridFont.weight() > QFont::Normal ? QFont::Normal : QFont::Light);
+    return font;
 }
 
 void DrawSplitLine(QPainter &painter, const SplitColumn &split, const QWidget &grid)

@@ -7,7 +7,6 @@
 #include <QRect>
 
 class QPainter;
-class QPalette;
 class QWidget;
 
 // How the string grid draws its annotations.
@@ -21,9 +20,13 @@ struct SplitColumn
     QRect own;
 };
 
-// The colour of text that is there to be read, not edited: half way from the text
-// colour to the cells' colour, whatever colours the settings give them.
-QColor MutedColor(const QPalette &palette);
+// `ink`, darker or lighter by as little as it takes to be read on `ground` as easily as
+// WCAG asks of text, whatever colours the settings give them; its hue stays. On a ground
+// of middle grey, black or white, whichever reads better.
+QColor ReadableOn(const QColor &ink, const QColor &ground);
+
+// The font of text that is there to be read, not edited: the grid's, a weight lighter.
+QFont AsideFont(const QFont &gridFont);
 
 // The line between the two halves of a split cell, in the colour of the grid's lines.
 void DrawSplitLine(QPainter &painter, const SplitColumn &split, const QWidget &grid);

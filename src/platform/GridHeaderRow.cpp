@@ -31,7 +31,7 @@ void GridHeaderRow::paintSection(QPainter *painter, const QRect &rect, int logic
     const GridAnnotations *annotations = m_grid.annotations();
     if (annotations && annotations->splitsTextColumn() && logicalIndex == StringTable::TextColumn) {
         const SplitColumn split(rect);
-        painter->setPen(MutedColor(m_grid.palette()));
+        painter->setPen(ReadableOn(m_grid.palette().color(QPalette::Text), m_grid.fixedColor()));
         painter->drawText(split.side.adjusted(margin, 0, -margin, 0), Qt::AlignLeft | Qt::AlignVCenter,
                           annotations->sideText(0));
         DrawSplitLine(*painter, split, m_grid);

@@ -2,6 +2,7 @@
 
 #include "AnnotationDrawing.h"
 #include "GridCellEditor.h"
+#include "LineBreakMarks.h"
 #include "SlotRoom.h"
 #include "StringGrid.h"
 #include "TypedCharacter.h"
@@ -20,8 +21,6 @@ namespace {
 // Laying out a text costs time in proportion to its length, and a slot may be many
 // millions of units long; a cell never has room for more than this.
 constexpr qsizetype MaxShownUnits = 4096;
-
-constexpr QChar LineBreakMark = u'\u21B5';
 
 // The line edit lays out its whole text at every change, some 40 ms for a hundred
 // thousand units; a longer text is shown in part and cannot be edited in place.
@@ -43,22 +42,22 @@ QWidget *StringGridDelegate::createEditor(QWidget *parent, const QStyleOptionVie
                 grid.takeEditedText(column, row, text, kind);
             });
     connect(editor, &GridCellEditor::insertText, &m_grid, &StringGrid::insertText);
+    connect(editor, &GridCellEditor::lineBreakKey, &m_grid, &StringGrid::lineBreakKey);
     connect(editor, &GridCellEditor::contextMenu, &m_grid, &StringGrid::contextMenu);
     return editor;
 }
 
 void StringGridDelegate::setEditorData(QWidget *editor, const QModelIndex &index) const
 {
-    auto *line = static_cast<QLineEdit *>(editor);
+    auto *line = static_cast<GridCellEditor *>(editor);
     QString text = index.data(Qt::EditRole).toString();
     const bool tooLong = text.size() > MaxEditedUnits;
     line->setReadOnly(tooLong);
     if (tooLong)
         text = CutToUnits(text, MaxEditedUnits).toString();
-    // Setting the text it already has would move the caret to the end and forget the
-    // editor's undo steps.
-    if (line->text() != text)
-        line->setText(text);
+    // Setting the text it already has would move the caret to the end.
+    if (line->cellText() != text)
+        line->setCellText(text);
 }
 
 void StringGridDelegate::setModelData(QWidget *, QAbstractItemModel *, const QModelIndex &) const
@@ -112,7 +111,10 @@ void StringGridDelegate::paintAnnotatedText(QPainter &painter, const QStyleOptio
         side.rect = split.side;
         side.text = displayText(annotations.sideText(row), side.locale);
         side.state &= ~(QStyle::State_Selected | QStyle::State_HasFocus);
-        side.palette.setColor(QPalette::Text, MutedColor(option.palette));
+        side.font = AsideFont(side.font);
+        const QColor ground = side.backgroundBrush.style() == Qt::NoBrush ? option.palette.color(QPalette::Base)
+                                                                          : side.backgroundBrush.color();
+        side.palette.setColor(QPalette::Text, ReadableOn(option.palette.color(QPalette::Text), ground));
         const QWidget *view = option.widget;
         QStyle *style = view ? view->style() : QApplication::style();
         style->drawControl(QStyle::CE_ItemViewItem, &side, &painter, view);
@@ -147,7 +149,7 @@ bool StringGridDelegate::helpEvent(QHelpEvent *event, QAbstractItemView *view, c
 QString StringGridDelegate::displayText(const QVariant &value, const QLocale &) const
 {
     const QString text = value.toString();
-    return CutToUnits(text, MaxShownUnits).toString().replace(u'\r', LineBreakMark).replace(u'\n', LineBreakMark);
+    return WithLineBreakMarks(CutToUnits(text, MaxShownUnits).toString());
 }
 
 void StringGridDelegate::initStyleOption(QStyleOptionViewItem *option, const QModelIndex &index) const
@@ -171,7 +173,12 @@ bool StringGridDelegate::eventFilter(QObject *watched, QEvent *event)
         return filterInputMethod(*static_cast<QWidget *>(watched), *static_cast<QInputMethodEvent *>(event));
     if (event->type() != QEvent::KeyPress)
         return QStyledItemDelegate::eventFilter(watched, event);
-    const std::optional<char32_t> typed = typedCharacter(*static_cast<QKeyEvent *>(event));
+    const auto &pressed = *static_cast<QKeyEvent *>(event);
+    // The item view's own filter would take the line-break key for Enter, which ends
+    // an edit: it belongs to the editor.
+    if (isLineBreakKey(pressed))
+        return false;
+    const std::optional<char32_t> typed = typedCharacter(pressed);
     if (!typed)
         return QStyledItemDelegate::eventFilter(watched, event);
 

@@ -1,19 +1,25 @@
 // The translation aids through the real main window, offscreen: the room left in each
-// slot and its tooltip, the reference language chosen in the context menu and taken up
-// again, the findings on the item numbers and the steps between them, the filters of
-// the rows, the edited rows and Revert, and Ctrl+G.
+// slot of an opened language and its tooltip, the reference language chosen in the
+// context menu and taken up again, each read as easily as the texts are, the findings
+// on the item numbers and the steps between them, the filters of the rows, the edited
+// rows and Revert, and Ctrl+G.
 
 #include "AnnotationDrawing.h"
 #include "Application.h"
+#include "ControlLook.h"
+#include "FontText.h"
 #include "MainWindowFixture.h"
 #include "PackFixtures.h"
 #include "RecordingTone.h"
+#include "SettingsValues.h"
 #include "TestFiles.h"
 #include "TestMain.h"
 
 #include <QApplication>
 #include <QContextMenuEvent>
 #include <QDir>
+#include <QHash>
+#include <QHeaderView>
 #include <QHelpEvent>
 #include <QImage>
 #include <QLineEdit>
@@ -21,6 +27,7 @@
 #include <QTimer>
 #include <QToolTip>
 
+#include <cmath>
 #include <optional>
 
 using namespace fixtures;
@@ -109,9 +116,71 @@ Hue inkHue(const QImage &image, const QRect &part)
     return hue > 180 && hue < 260 ? Hue::Blue : Hue::None;
 }
 
+// WCAG's contrast ratio of two sRGB colours.
+double wcagContrast(const QColor &a, const QColor &b)
+{
+    const auto luminance = [](const QColor &color) {
+        const auto linear = [](double channel) {
+            return channel <= 0.04045 ? channel / 12.92 : std::pow((channel + 0.055) / 1.055, 2.4);
+        };
+        return 0.2126 * linear(color.redF()) + 0.7152 * linear(color.greenF()) + 0.0722 * linear(color.blueF());
+    };
+    const double first = luminance(a);
+    const double second = luminance(b);
+    return (std::max(first, second) + 0.05) / (std::min(first, second) + 0.05);
+}
+
+// The contrast at which the text drawn into `part` of `image` is read: that of its
+// strongest ink against the colour of most of the part, its ground; 0 without ink.
+double drawnContrast(const QImage &image, const QRect &part)
+{
+    QHash<QRgb, int> counts;
+    for (int y = part.top(); y <= part.bottom(); ++y) {
+        for (int x = part.left(); x <= part.right(); ++x)
+            ++counts[image.pixel(x, y)];
+    }
+    QRgb ground = 0;
+    int most = 0;
+    for (auto colour = counts.cbegin(); colour != counts.cend(); ++colour) {
+        if (colour.value() > most) {
+            most = colour.value();
+            ground = colour.key();
+        }
+    }
+    double strongest = 0;
+    for (auto colour = counts.cbegin(); colour != counts.cend(); ++colour) {
+        if (colour.key() != ground)
+            strongest = std::max(strongest, wcagContrast(QColor(colour.key()), QColor(ground)));
+    }
+    return strongest;
+}
+
+// The colours of the grid that the settings give it.
+struct GridColours
+{
+    ColorValue cells;
+    ColorValue fixedCells;
+    std::optional<QColor> font; // the default font's colour when none
+};
+
+// The length of the run of `colour` from the top right corner of `cell`, inside the
+// frame of the fixed cells, along its top and down its right edge: the shorter one.
+int cornerLegs(const QImage &image, const QRect &cell, const QColor &colour)
+{
+    const QPoint inner = cell.topRight() + QPoint(-1, 1);
+    int along = 0;
+    while (along < cell.width() && image.pixelColor(inner - QPoint(along, 0)) == colour)
+        ++along;
+    int down = 0;
+    while (down < cell.height() && image.pixelColor(inner + QPoint(0, down)) == colour)
+        ++down;
+    return std::min(along, down);
+}
+
 } // namespace
 
 Q_DECLARE_METATYPE(Hue)
+Q_DECLARE_METATYPE(GridColours)
 
 class TestTranslationAids : public QObject
 {
@@ -126,6 +195,10 @@ private slots:
     void roomLeftFollowsEveryKey();
     void roomOverTheSlot();
     void roomLeftTurnedOffAndOnAgain();
+    void roomLeftOnlyOnceALanguageIsOpen_data();
+    void roomLeftOnlyOnceALanguageIsOpen();
+    void textsBesideAreReadable_data();
+    void textsBesideAreReadable();
     void referenceChosenInTheContextMenu();
     void contextMenuOfTheEditorHasTheAids();
     void referenceTakenUpAgain_data();
@@ -154,6 +227,7 @@ private:
     // The window over a store that holds the editor's settings `editor`.
     void start(const EditorSettings &editor = {});
     void open(const QString &name = Language);
+    void chooseDirectory();
     void makeCurrent(int row);
     QWidget *editor() { return grid().indexWidget(grid().currentIndex()); }
     QRect cellRect(int column, int row) { return grid().visualRect(grid().model()->index(row, column)); }
@@ -211,10 +285,16 @@ void TestTranslationAids::start(const EditorSettings &editor)
     QVERIFY(QTest::qWaitForWindowActive(&form()));
 }
 
-void TestTranslationAids::open(const QString &name)
+void TestTranslationAids::chooseDirectory()
 {
     m_fixture->prompts.folders = {m_pack};
     form().btn1Click();
+    QCoreApplication::processEvents();
+}
+
+void TestTranslationAids::open(const QString &name)
+{
+    chooseDirectory();
     form().cbb1->setCurrentText(name);
     form().cbb1Change();
     form().btn2Click();
@@ -358,7 +438,7 @@ void TestTranslationAids::roomOverTheSlot()
     QTest::mouseClick(form().btn4, Qt::LeftButton);
     QCOMPARE(grid().table().cell(StringTable::TextColumn, 9), u"\r"_s);
     QCOMPARE(aids().textNote(9)->text, u"-1"_s);
-    QCOMPARE(aids().textNote(9)->color, QColor(0xD0, 0x10, 0x10));
+    QCOMPARE(aids().textNote(9)->color.hsvHue(), 0); // red
     QCOMPARE(editor()->toolTip(), u"1 of 0 units used, 1 too many"_s);
 }
 
@@ -376,6 +456,94 @@ void TestTranslationAids::roomLeftTurnedOffAndOnAgain()
     QVERIFY(!grid().annotations());
     QVERIFY(!stored().showRoomLeft);
     QVERIFY(!Modified);
+}
+
+void TestTranslationAids::roomLeftOnlyOnceALanguageIsOpen_data()
+{
+    QTest::addColumn<QString>("before");
+    QTest::newRow("room left shown in a fresh window") << u"fresh"_s;
+    QTest::newRow("room left shown in the empty slots of a new pack") << u"directory"_s;
+    QTest::newRow("room left of the language before shown in a new pack") << u"language"_s;
+}
+
+void TestTranslationAids::roomLeftOnlyOnceALanguageIsOpen()
+{
+    QFETCH(QString, before);
+    start();
+    if (before == u"language")
+        open();
+    if (before != u"fresh")
+        chooseDirectory();
+    // Nothing to show: the plain grid.
+    QVERIFY(!grid().annotations());
+    QVERIFY(!aids().textNote(8));
+    if (before != u"fresh") {
+        const QRect cell = cellRect(StringTable::TextColumn, 8);
+        QCOMPARE(inkHue(viewport(), cell.adjusted(1, 2, -1, -2)), Hue::None);
+        QCOMPARE(toolTipAt(StringTable::TextColumn, 8), QString());
+    }
+    open();
+    QVERIFY(grid().annotations());
+    QCOMPARE(aids().textNote(8)->text, u"13"_s);
+    QCOMPARE(toolTipAt(StringTable::TextColumn, 8), u"17 of 30 units used, 13 left"_s);
+}
+
+void TestTranslationAids::textsBesideAreReadable_data()
+{
+    QTest::addColumn<GridColours>("colours");
+    const auto plain = [](QRgb rgb) { return ColorValue::plain(QColor::fromRgb(rgb)); };
+    QTest::newRow("unreadable in the default colours")
+        << GridColours{DefaultGridColor, DefaultFixedColor, std::nullopt};
+    QTest::newRow("unreadable on pale cells and dark fixed cells")
+        << GridColours{plain(0xFFF8DC), plain(0x707070), std::nullopt};
+    QTest::newRow("unreadable in a light font on dark cells")
+        << GridColours{plain(0x1E1E28), plain(0x3C3C46), QColor(0xF0, 0xF0, 0xF0)};
+    QTest::newRow("unreadable on cells as dark as the font")
+        << GridColours{plain(0x202020), plain(0x404040), std::nullopt};
+}
+
+void TestTranslationAids::textsBesideAreReadable()
+{
+    QFETCH(GridColours, colours);
+    start(remembering(Reference));
+    setControlColor(grid(), colours.cells);
+    setFixedColor(grid(), colours.fixedCells);
+    FontValue font;
+    TextToFont(DefaultGridFontText.toString(), font);
+    if (colours.font)
+        font.setColor(ColorValue::plain(*colours.font));
+    setControlFont(grid(), font);
+    open();
+    makeCurrent(6); // the rows looked at are drawn by the grid, not its editor
+    const QImage cells = viewport();
+    const QImage header = grid().horizontalHeader()->viewport()->grab().toImage();
+    const auto noteOf = [&](int row) {
+        const QRect cell = cellRect(StringTable::TextColumn, row);
+        const int width = NoteWidth(*aids().textNote(row), grid().font());
+        return QRect(cell.right() - width + 1, cell.top() + 1, width - 1, cell.height() - 2);
+    };
+    const QHeaderView &columns = *grid().horizontalHeader();
+    const QRect textHeader(columns.sectionViewportPosition(StringTable::TextColumn), 0,
+                           columns.sectionSize(StringTable::TextColumn), columns.height());
+    const struct
+    {
+        const char *name;
+        const QImage &image;
+        QRect part;
+    } parts[] = {
+        {"room left", cells, noteOf(8)},
+        {"few units left", cells, noteOf(3)},
+        {"slot full", cells, noteOf(5)},
+        {"reference text", cells, SplitColumn(cellRect(StringTable::TextColumn, 3)).side.adjusted(1, 1, -1, -1)},
+        {"reference header", header, SplitColumn(textHeader).side.adjusted(1, 1, -1, -2)},
+    };
+    QStringList unreadable;
+    for (const auto &part : parts) {
+        const double contrast = drawnContrast(part.image, part.part);
+        if (contrast < 4.5)
+            unreadable.append(u"%1 at %2:1"_s.arg(QLatin1StringView(part.name)).arg(contrast, 0, 'f', 2));
+    }
+    QVERIFY2(unreadable.isEmpty(), qPrintable(unreadable.join(u", "_s)));
 }
 
 void TestTranslationAids::referenceChosenInTheContextMenu()
@@ -499,6 +667,8 @@ void TestTranslationAids::findingsMarkTheItemNumbers()
     const QColor corner = image.pixelColor(cell.right() - 3, cell.top() + 2);
     // Without a mark the corner is as plain as the cell's other end.
     QCOMPARE(corner, mark.isValid() ? mark : image.pixelColor(cell.right() - 3, cell.bottom() - 3));
+    if (mark.isValid())
+        QVERIFY2(cornerLegs(image, cell, mark) >= 7, "a mark too small to be seen at a glance");
     QCOMPARE(toolTipAt(StringTable::ItemNumberColumn, row), tip);
 }
 
@@ -534,12 +704,15 @@ void TestTranslationAids::stepsFromProblemToProblem_data()
     QTest::addColumn<bool>("backwards");
     QTest::addColumn<QList<int>>("rows");
     QTest::addColumn<bool>("tone");
-    QTest::newRow("F8 missed a row or did not wrap")
-        << true << QString() << 1 << false << QList<int>{2, 3, 4, 5, 6, 2} << false;
-    QTest::newRow("Shift+F8 missed a row or did not wrap")
-        << true << QString() << 1 << true << QList<int>{6, 5, 4, 3, 2, 6} << false;
+    // Rows 2 and 5 have hints only, which F8 passes over.
+    QTest::newRow("F8 stopped at a hint, missed a problem or did not wrap")
+        << true << QString() << 1 << false << QList<int>{3, 4, 6, 3} << false;
+    QTest::newRow("Shift+F8 stopped at a hint, missed a problem or did not wrap")
+        << true << QString() << 1 << true << QList<int>{6, 4, 3, 6} << false;
     QTest::newRow("F8 after the last problem did not wrap")
-        << true << QString() << 7 << false << QList<int>{2} << false;
+        << true << QString() << 7 << false << QList<int>{3} << false;
+    QTest::newRow("F8 from a problem stopped at the hint after it")
+        << true << QString() << 4 << false << QList<int>{6} << false;
     QTest::newRow("F8 left the rows a filter shows")
         << true << u"Empty texts"_s << 4 << false << QList<int>{4, 4} << false;
     QTest::newRow("no finding without a reference, yet no tone")
@@ -574,7 +747,8 @@ void TestTranslationAids::filters_data()
 {
     QTest::addColumn<QString>("entry");
     QTest::addColumn<QList<int>>("shown");
-    QTest::newRow("rows with problems") << u"Rows with problems"_s << QList<int>{2, 3, 4, 5, 6};
+    QTest::newRow("rows with problems, hints among them") << u"Rows with problems"_s << QList<int>{3, 4, 6};
+    QTest::newRow("rows with hints, problems among them") << u"Rows with hints"_s << QList<int>{2, 5};
     QTest::newRow("empty texts, but not the slot without room") << u"Empty texts"_s << QList<int>{4};
     QTest::newRow("same as reference") << u"Same as reference"_s << QList<int>{2};
     QTest::newRow("edited since opened") << u"Edited since opened"_s << QList<int>{8};
@@ -604,6 +778,7 @@ void TestTranslationAids::filterThatKeepsNoRowIsRefused()
     open();
     // Without a reference there are no findings to filter by.
     QVERIFY(!pickFromMenu(1, {u"Show"_s, u"Rows with problems"_s}));
+    QVERIFY(!pickFromMenu(1, {u"Show"_s, u"Rows with hints"_s}));
     QVERIFY(pickFromMenu(1, {u"Show"_s, u"Edited since opened"_s}));
     QCOMPARE(m_tone.calls, TheRefusalTone);
     QCOMPARE(shownRows().size(), RowCount);
@@ -659,13 +834,12 @@ void TestTranslationAids::tabSkipsHiddenRows()
     open();
     QVERIFY(pickFromMenu(1, {u"Show"_s, u"Rows with problems"_s}));
     makeCurrent(4);
-    QTest::keyClick(editor(), Qt::Key_Tab);
-    QCOMPARE(grid().currentIndex().row(), 5);
-    makeCurrent(6);
-    QTest::keyClick(editor(), Qt::Key_Tab); // past the hidden rows 7, 8, 9 and 1
-    QCOMPARE(grid().currentIndex().row(), 2);
+    QTest::keyClick(editor(), Qt::Key_Tab); // past the hidden row 5
+    QCOMPARE(grid().currentIndex().row(), 6);
+    QTest::keyClick(editor(), Qt::Key_Tab); // past the hidden rows 7, 8, 9, 1 and 2
+    QCOMPARE(grid().currentIndex().row(), 3);
     QTest::keyClick(editor(), Qt::Key_Up); // around no hidden row at the top
-    QCOMPARE(grid().currentIndex().row(), 2);
+    QCOMPARE(grid().currentIndex().row(), 3);
 }
 
 void TestTranslationAids::searchHitInAHiddenRowShowsAllRows()

@@ -1,6 +1,6 @@
 // The findings the editor keeps for every row: checked all at once, on two threads for
 // a big language, they are what checking each row on its own gives; and the steps from
-// one row with a finding to the next wrap around.
+// one row with a finding of the kinds asked for to the next wrap around.
 
 #include "CheckFixtures.h"
 #include "RowFindings.h"
@@ -70,9 +70,10 @@ void TestRowFindings::changedRowCheckedAgain()
     findings.checkRows(language, reference, 1, 1);
     QVERIFY(findings.kinds(1).isEmpty());
     QCOMPARE(findings.rowsFound(), 0);
-    QCOMPARE(findings.rowFrom(1, 1), std::optional<int>()); // row 2 not checked again yet
+    const FindingKinds same{FindingKind::SameAsReference};
+    QCOMPARE(findings.rowFrom(1, 1, same), std::optional<int>()); // row 2 not checked again yet
     findings.checkRows(language, reference, 2, 2);
-    QCOMPARE(findings.rowFrom(1, 1), std::optional<int>(2));
+    QCOMPARE(findings.rowFrom(1, 1, same), std::optional<int>(2));
     // Many rows at once, as an undo of a step of many rows changes them, counted once.
     language.setCell(StringTable::TextColumn, 1, u"Menu"_s);
     findings.checkRows(language, reference, 0, 9);
@@ -82,31 +83,42 @@ void TestRowFindings::changedRowCheckedAgain()
 
 void TestRowFindings::stepsWrapAround_data()
 {
+    const int problems = ProblemKinds.bits();
+    const int hints = FindingKinds::ofSeverity(Severity::Info).bits();
+    const int every = (ProblemKinds | FindingKinds::ofSeverity(Severity::Info)).bits();
     QTest::addColumn<int>("from");
     QTest::addColumn<int>("step");
-    QTest::addColumn<int>("reached");
-    QTest::newRow("forward to the next") << 1 << 1 << 3;
-    QTest::newRow("forward past the last wraps") << 5 << 1 << 3;
-    QTest::newRow("backward past the first wraps") << 3 << -1 << 5;
-    QTest::newRow("backward to the previous") << 6 << -1 << 5;
+    QTest::addColumn<int>("wanted");
+    QTest::addColumn<int>("reached"); // 0 for none
+    QTest::newRow("a problem step stopped at a hint") << 1 << 1 << problems << 4;
+    QTest::newRow("a problem step past the last did not wrap") << 6 << 1 << problems << 4;
+    QTest::newRow("a problem step back past the first did not wrap") << 4 << -1 << problems << 6;
+    QTest::newRow("a hint step stopped at a problem") << 1 << 1 << hints << 3;
+    QTest::newRow("a hint step past the last did not wrap") << 5 << 1 << hints << 3;
+    QTest::newRow("a hint step back past the first did not wrap") << 3 << -1 << hints << 5;
+    QTest::newRow("a step of every kind missed the previous row") << 6 << -1 << every << 5;
+    QTest::newRow("a kind no row has was found") << 1 << 1 << int(FindingKinds{FindingKind::LoneSurrogate}.bits()) << 0;
 }
 
 void TestRowFindings::stepsWrapAround()
 {
     QFETCH(int, from);
     QFETCH(int, step);
+    QFETCH(int, wanted);
     QFETCH(int, reached);
-    // Rows 3 and 5 have the reference's text; the others do not.
+    // Rows 3 and 5 have the reference's text (a hint), row 4 is empty (a warning), row 6
+    // lacks the reference's placeholder (an error); the others have nothing.
     const MemoryStringTable language = tableOf({{u"9"_s, u"a"_s},
                                                 {u"9"_s, u"b"_s},
                                                 {u"9"_s, u"Same"_s},
-                                                {u"9"_s, u"d"_s},
+                                                {u"9"_s, QString()},
                                                 {u"9"_s, u"Same"_s},
                                                 {u"9"_s, u"f"_s}});
-    const LanguageTexts reference({}, {u"A"_s, u"B"_s, u"Same"_s, u"D"_s, u"Same"_s, u"F"_s});
+    const LanguageTexts reference({}, {u"A"_s, u"B"_s, u"Same"_s, u"D"_s, u"Same"_s, u"%d F"_s});
     RowFindings findings;
     findings.checkAll(language, reference);
-    QCOMPARE(findings.rowFrom(from, step), std::optional<int>(reached));
+    const std::optional<int> expected = reached == 0 ? std::nullopt : std::optional<int>(reached);
+    QCOMPARE(findings.rowFrom(from, step, FindingKinds::fromBits(FindingKinds::Bits(wanted))), expected);
 }
 
 QTEST_APPLESS_MAIN(TestRowFindings)
