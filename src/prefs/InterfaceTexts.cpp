@@ -82,9 +82,14 @@ InterfaceTexts ReadInterfaceTexts(const QString &path)
     return texts;
 }
 
+bool NamesOneFile(const QString &name)
+{
+    return !name.contains(u'/') && !name.contains(u'\\') && name != u"." && name != u"..";
+}
+
 InterfaceTexts ReadInterfaceLanguage(const QString &programDirectory, const QString &name)
 {
-    if (name.contains(u'/') || name.contains(u'\\') || name == u"." || name == u"..")
+    if (!NamesOneFile(name))
         return {};
     return ReadInterfaceTexts(programDirectory + name);
 }

@@ -52,8 +52,10 @@ inline constexpr QLatin1StringView InterfaceLanguageSection("LANGUAGE");
 // be in UTF-8, in UTF-16 with its byte order mark, or in the ANSI code page.
 InterfaceTexts ReadInterfaceTexts(const QString &path);
 
+// Whether the interface language name stands for one file of a folder: a name that
+// holds a path separator, "/" or "\", or that is "." or "..", names none.
+bool NamesOneFile(const QString &name);
+
 // The texts of the interface language file `name` in `programDirectory` (which ends
-// in a separator). The name stands for one file there: a name that holds a path
-// separator, "/" or "\", or that is "." or "..", names none and gives the built-in
-// texts.
+// in a separator); a name that names no one file there gives the built-in texts.
 InterfaceTexts ReadInterfaceLanguage(const QString &programDirectory, const QString &name);
