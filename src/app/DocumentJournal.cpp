@@ -1,5 +1,6 @@
 #include "DocumentJournal.h"
 
+#include "EditorTexts.h"
 #include "FileBytes.h"
 #include "FileIdentity.h"
 #include "LanguageDocument.h"
@@ -234,10 +235,10 @@ std::optional<DocumentJournal::Recovery> DocumentJournal::recovery(const QString
     return recovery;
 }
 
-void DocumentJournal::tellFailure(const QString &message)
+void DocumentJournal::tellFailure(const QString &folder, const QString &reason)
 {
     if (m_told)
         return;
     m_told = true;
-    emit failed(message);
+    emit failed(EditorString(EditorText::JournalFailed).arg(folder, reason));
 }

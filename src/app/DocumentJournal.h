@@ -76,7 +76,7 @@ private:
     // The rows journaled that differ from the base now, with their texts; the rows of
     // what it gives are those journaled from then on.
     JournalChange currentChanges();
-    void tellFailure(const QString &message);
+    void tellFailure(const QString &folder, const QString &reason);
 
     const LanguageDocument &m_document;
     bool m_active = false;

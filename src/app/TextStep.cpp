@@ -1,8 +1,8 @@
 #include "TextStep.h"
 
-#include <algorithm>
+#include "EditorTexts.h"
 
-using namespace Qt::Literals::StringLiterals;
+#include <algorithm>
 
 namespace {
 
@@ -15,15 +15,15 @@ QString StepName(StepKind kind, int row)
 {
     switch (kind) {
     case StepKind::Typing:
-        return u"typing in item %1"_s.arg(row);
+        return EditorString(EditorText::TypingStep).arg(row);
     case StepKind::Paste:
-        return u"paste in item %1"_s.arg(row);
+        return EditorString(EditorText::PasteStep).arg(row);
     case StepKind::Drop:
-        return u"drop in item %1"_s.arg(row);
+        return EditorString(EditorText::DropStep).arg(row);
     case StepKind::LineBreak:
-        return u"line break in item %1"_s.arg(row);
+        return EditorString(EditorText::LineBreakStep).arg(row);
     case StepKind::Revert:
-        return u"revert of item %1"_s.arg(row);
+        return EditorString(EditorText::RevertStep).arg(row);
     }
     return {};
 }

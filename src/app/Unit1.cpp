@@ -9,6 +9,7 @@
 #include "InterfaceTexts.h"
 #include "ListFiles.h"
 #include "ProgramFolders.h"
+#include "QtTranslation.h"
 #include "RuntimeErrors.h"
 #include "ScrambleText.h"
 #include "ScreenPlacement.h"
@@ -58,12 +59,15 @@ void ResetModuleState()
     InterfaceLanguageName.clear();
     for (QString *text : MessageTexts)
         text->clear();
+    ShowEditorTexts({});
+    UseQtTranslation({});
 }
 
 TForm1::TForm1(SettingsStore &settings, QWidget *parent)
     : QWidget(parent), tmr1(new QTimer(this)), tmr2(new QTimer(this)), m_settings(settings)
 {
     setupUi(this);
+    m_caption = windowTitle();
     m_document = std::make_unique<LanguageDocument>(tntstrngrd1->table());
     m_journal = std::make_unique<DocumentJournal>(*m_document);
     m_aids = std::make_unique<TranslationAids>(*tntstrngrd1, *m_document);
@@ -88,6 +92,7 @@ TForm1::TForm1(SettingsStore &settings, QWidget *parent)
     connect(btn4, &QPushButton::clicked, this, &TForm1::btn4Click);
     connect(tntstrngrd1, &StringGrid::keyPress, this, &TForm1::tntstrngrd1KeyPress);
     connect(tntstrngrd1, &StringGrid::insertText, this, &TForm1::tntstrngrd1InsertText);
+    connect(tntstrngrd1, &StringGrid::lineBreakKey, this, &TForm1::tntstrngrd1LineBreakKey);
     tntstrngrd1->setEditHandler([this](int ACol, int ARow, const QString &Value, TextEditKind Kind) {
         tntstrngrd1SetEditText(ACol, ARow, Value, Kind);
     });
@@ -142,11 +147,14 @@ void TForm1::ShowDocumentState()
     // Until a language has been opened, the "* " goes before the name in the language box.
     const QString name = OpenedFileName.isEmpty() ? cbb1->currentText() : OpenedFileName;
     Application::instance()->setTitle(Modified ? QStringLiteral("* ") + name : m_cleanTitle);
+    ShowWindowTitle();
     const QUndoStack &history = m_document->history();
     actUndo->setEnabled(history.canUndo());
-    actUndo->setText(history.canUndo() ? QStringLiteral("&Undo ") + history.undoText() : QStringLiteral("&Undo"));
+    actUndo->setText(history.canUndo() ? EditorString(EditorText::UndoStep).arg(history.undoText())
+                                       : EditorString(EditorText::Undo));
     actRedo->setEnabled(history.canRedo());
-    actRedo->setText(history.canRedo() ? QStringLiteral("&Redo ") + history.redoText() : QStringLiteral("&Redo"));
+    actRedo->setText(history.canRedo() ? EditorString(EditorText::RedoStep).arg(history.redoText())
+                                       : EditorString(EditorText::Redo));
 }
 
 SettingsTargets TForm1::settingsTargets()
@@ -245,13 +253,22 @@ void TForm1::tmr2Timer()
     tmr1->start();
     QByteArray caption(ScrambledCaption, sizeof ScrambledCaption);
     ScrambleText(caption, QByteArray::number(Tag), true);
-    setWindowTitle(fromAnsi(caption));
+    m_caption = fromAnsi(caption);
+    ShowWindowTitle();
+}
+
+void TForm1::ShowWindowTitle()
+{
+    setWindowTitle(m_document->languageShown().isEmpty()
+                       ? m_caption
+                       : Application::instance()->title() + QStringLiteral(" \u2014 ") + m_caption);
 }
 
 void TForm1::tmr1Timer()
 {
-    const InterfaceTexts texts =
-        ReadInterfaceLanguage(InterfaceLanguageFolder(Form2->cbb1->currentText()), Form2->cbb1->currentText());
+    const QString language = Form2->cbb1->currentText();
+    const QString folder = InterfaceLanguageFolder(language);
+    const InterfaceTexts texts = ReadInterfaceLanguage(folder, language);
 
     for (int index = 0; index < InterfaceTextCount; ++index) {
         const InterfaceTextDefinition &text = InterfaceTextDefinitions[static_cast<size_t>(index)];
@@ -271,6 +288,7 @@ void TForm1::tmr1Timer()
     // The button ends its caption with the carriage return that it inserts.
     btn4->setText(btn4->text() + QStringLiteral(" -> \r"));
     Form2->setWindowTitle(btn5->text());
+    ApplyEditorTexts(ReadEditorLanguage(folder, language));
     tmr1->stop();
 }
 

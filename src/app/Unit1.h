@@ -3,6 +3,7 @@
 #include "BackgroundWork.h"
 #include "DocumentJournal.h"
 #include "EditorSettings.h"
+#include "EditorTexts.h"
 #include "LanguageDocument.h"
 #include "LanguageFile.h"
 #include "SettingsDialogHost.h"
@@ -55,6 +56,7 @@ public:
     QAction *actGoToItem;        // Ctrl+G
     QAction *actRevertText;
     QAction *actShowRoomLeft;
+    QAction *actSoftTypingLimit;
 
     // Shows the error and asks the main window to close.
     void MyException(QObject *Sender, const std::exception &E);
@@ -91,6 +93,9 @@ public slots:
     // Cuts text that is pasted or dropped into the grid to the room left in the slot,
     // at a character boundary, with the tone when anything was cut.
     void tntstrngrd1InsertText(QString &Text, int Replaced);
+    // Shift+Enter in the editor: a line break at the caret, as the line-break button's
+    // rule allows.
+    void tntstrngrd1LineBreakKey(bool &Allowed);
     // Every change the user makes in the grid's editor is a step of the document's
     // history, also one that no character key made (Delete, the editor's context menu).
     void tntstrngrd1SetEditText(int ACol, int ARow, const QString &Value, TextEditKind Kind);
@@ -109,6 +114,8 @@ public slots:
     void actGoToItemExecute();
     void actRevertTextExecute();
     void actShowRoomLeftExecute();
+    // Typing and pasting go past the slots, or stop at them as the typing rule says.
+    void actSoftTypingLimitExecute();
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
@@ -117,12 +124,17 @@ protected:
 
 private:
     void FormCreate();
+    // Whether a line break goes into the text of `Row`; the tone when it does not.
+    bool LineBreakFits(int Row) const;
     // The message dialog of the error handler: OK only, no icon, the application title.
     void ShowMessageDialog(const QString &text);
     void ShowApplicationError(const std::exception &E);
     // The one place where the window follows the document: Modified, OpenedFileName,
-    // the application title and the names of Undo and Redo.
+    // the application title, the window's title and the names of Undo and Redo.
     void ShowDocumentState();
+    // Window lists of this desktop show the window's title, not the icon name that
+    // carries the application title: while a language is open the title shows both.
+    void ShowWindowTitle();
     // An undo or a redo changed `row`: it becomes the current row, in view, its text in
     // the editor with the caret at its end.
     void ShowStep(int row);
@@ -131,13 +143,16 @@ private:
     void FollowSearchHits();
     enum class SaveOutcome {
         Saved,
-        Declined, // the user would not overwrite the file
+        Declined, // the user would not overwrite the file, or not have texts cut
         Failed,   // told to the user; the window, the table and Modified stay as they were
     };
     // Saves the open language. Its texts as they stand now are encoded and written on a
     // thread of their own while the window goes on taking keys and clicks; it returns
     // once the file is written. One save at a time: a second one waits for the first.
     SaveOutcome SaveLanguage();
+    // Nothing longer than its slot is written unasked: whether the user lets SAVE cut
+    // the texts of `items`, which it names.
+    bool AgreeToCutTexts(const std::vector<qint32> &items);
     struct SaveJob;
     // Runs `work`, the encoding and the writing of a save, on a thread of its own, and
     // waits for it with the window at work; false when it failed.
@@ -164,6 +179,11 @@ private:
     // Next or Prev at the end of the hits; the keyboard stays with the grid.
     void DisableStepButton(QPushButton &button);
     void CreateGridActions();
+    // Names the commands of the grid's context menu that keep one name; Undo and Redo
+    // name their step, which ShowDocumentState does.
+    void NameGridActions();
+    // Shows `texts` and Qt's own texts in their locale wherever the window shows them.
+    void ApplyEditorTexts(EditorTexts texts);
     // The reference remembered in the settings, when the pack has that file and it is
     // not the language `opened`.
     std::optional<QString> RememberedReference(const QString &opened) const;
@@ -190,6 +210,8 @@ private:
     // The application title while the work is not modified: what OPEN, SAVE or a new
     // directory last made it.
     QString m_cleanTitle;
+    // The main window's caption: the design's until the start sets the stored one.
+    QString m_caption;
 };
 
 // The state the main window's handlers share.

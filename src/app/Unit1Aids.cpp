@@ -23,16 +23,17 @@ namespace {
 struct FilterEntry
 {
     RowFilter filter;
-    const char16_t *text;
+    EditorText text;
     bool needsReference;
 };
 
 constexpr FilterEntry FilterEntries[] = {
-    {RowFilter::AllRows, u"&All rows", false},
-    {RowFilter::RowsWithProblems, u"Rows with &problems", true},
-    {RowFilter::EmptyTexts, u"&Empty texts", false},
-    {RowFilter::SameAsReference, u"&Same as reference", true},
-    {RowFilter::EditedSinceOpened, u"E&dited since opened", false},
+    {RowFilter::AllRows, EditorText::AllRows, false},
+    {RowFilter::RowsWithProblems, EditorText::RowsWithProblems, true},
+    {RowFilter::RowsWithHints, EditorText::RowsWithHints, true},
+    {RowFilter::EmptyTexts, EditorText::EmptyTexts, false},
+    {RowFilter::SameAsReference, EditorText::SameAsReference, true},
+    {RowFilter::EditedSinceOpened, EditorText::EditedSinceOpened, false},
 };
 
 bool sameName(const QString &a, const QString &b)
@@ -44,8 +45,10 @@ bool sameName(const QString &a, const QString &b)
 
 void TForm1::CreateGridActions()
 {
-    const auto create = [this](const QString &text, const QKeySequence &key, void (TForm1::*slot)()) {
-        auto *action = new QAction(text, this);
+    const auto create = [this](EditorText text, const QKeySequence &key, void (TForm1::*slot)()) {
+        auto *action = new QAction(EditorString(text), this);
+        // Its name follows the interface language (NameGridActions).
+        action->setData(int(text));
         action->setShortcut(key);
         action->setShortcutContext(Qt::WidgetWithChildrenShortcut);
         // The keys work wherever the strings group has the focus, and not while it is
@@ -54,17 +57,21 @@ void TForm1::CreateGridActions()
         connect(action, &QAction::triggered, this, slot);
         return action;
     };
-    actUndo = create(u"&Undo"_s, UndoKey(), &TForm1::actUndoExecute);
-    actRedo = create(u"&Redo"_s, RedoKeys().first(), &TForm1::actRedoExecute);
+    actUndo = create(EditorText::Undo, UndoKey(), &TForm1::actUndoExecute);
+    actRedo = create(EditorText::Redo, RedoKeys().first(), &TForm1::actRedoExecute);
     actRedo->setShortcuts(RedoKeys());
-    actNextProblem = create(u"&Next problem"_s, QKeySequence(Qt::Key_F8), &TForm1::actNextProblemExecute);
+    actNextProblem = create(EditorText::NextProblem, QKeySequence(Qt::Key_F8), &TForm1::actNextProblemExecute);
     actPreviousProblem =
-        create(u"&Previous problem"_s, QKeySequence(Qt::SHIFT | Qt::Key_F8), &TForm1::actPreviousProblemExecute);
-    actGoToItem = create(u"&Go to item..."_s, QKeySequence(Qt::CTRL | Qt::Key_G), &TForm1::actGoToItemExecute);
-    actRevertText = create(u"Re&vert this text"_s, QKeySequence(), &TForm1::actRevertTextExecute);
-    actShowRoomLeft = create(u"Show room &left"_s, QKeySequence(), &TForm1::actShowRoomLeftExecute);
+        create(EditorText::PreviousProblem, QKeySequence(Qt::SHIFT | Qt::Key_F8), &TForm1::actPreviousProblemExecute);
+    actGoToItem = create(EditorText::GoToItem, QKeySequence(Qt::CTRL | Qt::Key_G), &TForm1::actGoToItemExecute);
+    actRevertText = create(EditorText::RevertText, QKeySequence(), &TForm1::actRevertTextExecute);
+    actShowRoomLeft = create(EditorText::ShowRoomLeft, QKeySequence(), &TForm1::actShowRoomLeftExecute);
     actShowRoomLeft->setCheckable(true);
     actShowRoomLeft->setChecked(m_aids->showsRoomLeft());
+    actSoftTypingLimit = new QAction(EditorString(EditorText::SoftTypingLimit), this);
+    actSoftTypingLimit->setData(int(EditorText::SoftTypingLimit));
+    actSoftTypingLimit->setCheckable(true);
+    connect(actSoftTypingLimit, &QAction::triggered, this, &TForm1::actSoftTypingLimitExecute);
 }
 
 void TForm1::tntstrngrd1ContextPopup(QMenu &Menu)
@@ -77,7 +84,7 @@ void TForm1::tntstrngrd1ContextPopup(QMenu &Menu)
     if (!own.isEmpty())
         Menu.addSeparator();
 
-    QMenu *references = Menu.addMenu(u"R&eference language"_s);
+    QMenu *references = Menu.addMenu(EditorString(EditorText::ReferenceLanguage));
     auto *referenceGroup = new QActionGroup(references);
     const auto addReference = [&](const QString &text, const QString &name, bool shown) {
         QAction *action = references->addAction(text);
@@ -86,14 +93,14 @@ void TForm1::tntstrngrd1ContextPopup(QMenu &Menu)
         referenceGroup->addAction(action);
         connect(action, &QAction::triggered, this, [this, name] { ReferenceLanguageSelect(name); });
     };
-    addReference(u"&None"_s, QString(), !m_aids->hasReference());
+    addReference(EditorString(EditorText::NoReference), QString(), !m_aids->hasReference());
     for (const QString &name : ReferenceCandidates(m_document->languageShown()))
         addReference(name, name, m_aids->hasReference() && m_aids->referenceName() == name);
 
-    QMenu *rows = Menu.addMenu(u"&Show"_s);
+    QMenu *rows = Menu.addMenu(EditorString(EditorText::ShowRows));
     auto *rowGroup = new QActionGroup(rows);
     for (const FilterEntry &entry : FilterEntries) {
-        QAction *action = rows->addAction(QString::fromUtf16(entry.text));
+        QAction *action = rows->addAction(EditorString(entry.text));
         action->setCheckable(true);
         action->setChecked(m_aids->filter() == entry.filter);
         action->setEnabled(!entry.needsReference || m_aids->hasReference());
@@ -110,6 +117,8 @@ void TForm1::tntstrngrd1ContextPopup(QMenu &Menu)
     Menu.addSeparator();
     actShowRoomLeft->setChecked(m_aids->showsRoomLeft());
     Menu.addAction(actShowRoomLeft);
+    actSoftTypingLimit->setChecked(m_editorSettings.softTypingLimit);
+    Menu.addAction(actSoftTypingLimit);
 }
 
 QStringList TForm1::ReferenceCandidates(const QString &opened) const
@@ -168,7 +177,7 @@ void TForm1::ShowReadReference(const QString &name, ReferenceRead read)
         m_aids->setReference(name, std::move(read.texts));
     } catch (const std::exception &error) {
         m_aids->clearReference();
-        ShowMessageDialog(u"The reference language \"%1\" cannot be shown: %2"_s.arg(name, ExceptionMessage(error)));
+        ShowMessageDialog(EditorString(EditorText::ReferenceFailed).arg(name, ExceptionMessage(error)));
     }
 }
 
@@ -209,7 +218,8 @@ void TForm1::actGoToItemExecute()
         return;
     }
     const std::optional<int> item = Application::instance()->prompts().askNumber(
-        this, u"Go to item"_s, u"Item number, 1 to %1:"_s.arg(last), 1, last, std::clamp(tntstrngrd1->Row(), 1, last));
+        this, EditorString(EditorText::GoToItemCaption), EditorString(EditorText::GoToItemPrompt).arg(last), 1, last,
+        std::clamp(tntstrngrd1->Row(), 1, last));
     if (item)
         MakeRowCurrent(*item);
 }
@@ -260,6 +270,12 @@ void TForm1::actShowRoomLeftExecute()
     m_aids->setShowRoomLeft(shown);
     m_editorSettings.showRoomLeft = shown;
     StoreEditorSetting(EditorSetting::ShowRoomLeft);
+}
+
+void TForm1::actSoftTypingLimitExecute()
+{
+    m_editorSettings.softTypingLimit = actSoftTypingLimit->isChecked();
+    StoreEditorSetting(EditorSetting::TypingLimit);
 }
 
 void TForm1::StoreEditorSetting(EditorSetting setting)

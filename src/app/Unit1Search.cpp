@@ -3,6 +3,7 @@
 
 #include "Unit1.h"
 
+#include "EditorTexts.h"
 #include "RuntimeErrors.h"
 #include "TableSearch.h"
 
@@ -14,27 +15,23 @@
 
 namespace {
 
-// The design text of the search box, which stands in for a placeholder.
-constexpr QStringView SearchBoxDesignText = u"Search";
 // The mark of the current hit's item number.
 constexpr QColor CurrentHitColor(0x00, 0x55, 0x00);
-// The search group's captions are fixed texts, never translated; "Search" is also
-// the caption at rest, which the first 6 characters of the others give back.
-constexpr int RestingCaptionLength = 6;
 
 void ShowHitCaption(QGroupBox &group, const HitList &hits)
 {
     if (hits.count() == 0)
-        group.setTitle(QStringLiteral("Search - not found"));
+        group.setTitle(EditorString(EditorText::SearchNotFound));
     else
-        group.setTitle(QStringLiteral("Search - %1/%2").arg(hits.itemIndex() + 1).arg(hits.count()));
+        group.setTitle(EditorString(EditorText::SearchHit).arg(hits.itemIndex() + 1).arg(hits.count()));
 }
 
 } // namespace
 
 void TForm1::tntdt1MouseDown()
 {
-    if (tntdt1->text() != SearchBoxDesignText)
+    // The box shows the caption at rest in place of a placeholder.
+    if (tntdt1->text() != EditorString(EditorText::Search))
         return;
     tntdt1->clear();
     // Default values inherit everything: the box takes its parent's font and colours again.
@@ -48,7 +45,7 @@ void TForm1::tntdt1Change()
     btn6->setEnabled(false);
     RunSearch();
     if (tntdt1->text().isEmpty())
-        grp4->setTitle(grp4->title().left(RestingCaptionLength));
+        grp4->setTitle(EditorString(EditorText::Search));
 }
 
 void TForm1::RunSearch()
@@ -114,7 +111,7 @@ void TForm1::ShowCurrentHit()
 void TForm1::FollowSearchHits()
 {
     // A search that has run shows its result in the caption; at rest there is none.
-    if (grp4->title().size() == RestingCaptionLength)
+    if (grp4->title() == EditorString(EditorText::Search))
         return;
     const int current = lst1->itemIndex() >= 0 ? lst1->row(lst1->itemIndex()) : 0;
     std::vector<int> rows = FindRowsContaining(m_document->table(), tntdt1->text());

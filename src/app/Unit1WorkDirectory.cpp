@@ -15,6 +15,7 @@
 #include "PackPaths.h"
 #include "RuntimeErrors.h"
 #include "SaveBackups.h"
+#include "SlotRoom.h"
 
 #include <QDateTime>
 #include <QFileInfo>
@@ -26,7 +27,8 @@ namespace {
 // "18:05 on 2026-12-17", in the user's time.
 QString timeAndDate(const QDateTime &time)
 {
-    return time.toLocalTime().toString(u"HH:mm 'on' yyyy-MM-dd"_s);
+    const QDateTime local = time.toLocalTime();
+    return EditorString(EditorText::TimeOnDate).arg(local.toString(u"HH:mm"_s), local.toString(u"yyyy-MM-dd"_s));
 }
 
 // Whether the regular file `saved` can be read and holds other bytes than `original`.
@@ -155,17 +157,15 @@ void TForm1::OfferRecovery(const DocumentJournal::Recovery &recovery)
     const QString name = m_document->openedName();
     const qsizetype count = recovery.texts.size();
     const QString when = timeAndDate(QDateTime::fromMSecsSinceEpoch(recovery.lastChangeMsecs));
-    QString question =
-        count == 1 ? u"1 text of %1 was changed after the last save, last at %2, and not saved."_s.arg(name, when)
-                   : u"%1 texts of %2 were changed after the last save, last at %3, and not saved."_s.arg(count).arg(
-                       name, when);
+    QString question = count == 1 ? EditorString(EditorText::RecoverOneText).arg(name, when)
+                                  : EditorString(EditorText::RecoverTexts).arg(count).arg(name, when);
     if (recovery.fileChanged)
-        question += u" %1 has changed since; only the texts the journal holds are put back."_s.arg(name);
-    question += u" Recover them?"_s;
-    if (Application::instance()->prompts().messageBox(this, u"Recover unsaved work"_s, question, PromptIcon::Question,
-                                                      PromptButtons::YesNo)
+        question += u' ' + EditorString(EditorText::RecoverFileChanged).arg(name);
+    question += u' ' + EditorString(EditorText::RecoverQuestion);
+    if (Application::instance()->prompts().messageBox(this, EditorString(EditorText::RecoverCaption), question,
+                                                      PromptIcon::Question, PromptButtons::YesNo)
         == PromptAnswer::Yes)
-        m_document->changeTexts(recovery.texts, u"recovery of unsaved work"_s);
+        m_document->changeTexts(recovery.texts, EditorString(EditorText::RecoveryStep));
     else
         m_journal->end();
 }
@@ -177,10 +177,9 @@ std::optional<QString> TForm1::LanguageFileToOpen(const QString &name)
     // A link there is none of the program's saves, which are never links.
     if (!saved.isFile() || saved.isSymLink() || !saved.isReadable() || !savedDiffers(original, saved))
         return original;
-    const QString question = u"%1 was saved before (%2, %3). Open the saved version, to go on with that work? "
-                             u"No opens the pack's original."_s.arg(saved.fileName(), SaveSubdirectoryName(STR10),
-                                                                    timeAndDate(saved.lastModified()));
-    switch (Application::instance()->prompts().messageBox(this, u"Open the saved version"_s, question,
+    const QString question = EditorString(EditorText::SavedVersionQuestion)
+                                 .arg(saved.fileName(), SaveSubdirectoryName(STR10), timeAndDate(saved.lastModified()));
+    switch (Application::instance()->prompts().messageBox(this, EditorString(EditorText::SavedVersionCaption), question,
                                                           PromptIcon::Question, PromptButtons::YesNoCancel)) {
     case PromptAnswer::Yes:
         return saved.filePath();
@@ -208,6 +207,20 @@ TForm1::SaveOutcome TForm1::SaveLanguage()
         // The texts are taken first: a slot length that is no number stops the save
         // before anything is asked or written.
         LanguageSnapshot snapshot = TakeLanguageSnapshot(m_document->table(), ItemCount);
+        if (const std::vector<qint32> over = ItemsOverTheirSlot(snapshot); !over.empty()) {
+            if (!AgreeToCutTexts(over))
+                return SaveOutcome::Declined;
+            // What is saved is what the grid shows: the texts are cut there first, as
+            // one step that undo takes back.
+            std::vector<RowText> cut;
+            for (const qint32 item : over) {
+                const QString &text = snapshot.texts[static_cast<size_t>(item)];
+                const SlotRoom slot = SlotRoomOf(snapshot.slotLengths[static_cast<size_t>(item) - 1], text);
+                cut.push_back({item, CutToUnits(text, slot.room).toString()});
+            }
+            m_document->changeTexts(std::move(cut), EditorString(EditorText::CutStep));
+            snapshot = TakeLanguageSnapshot(m_document->table(), ItemCount);
+        }
         job->texts = snapshot.texts;
         MakeSaveDirectory(m_document->directory(), STR10);
         target = SaveTarget(m_document->directory(), STR10, m_document->openedName());
@@ -218,7 +231,9 @@ TForm1::SaveOutcome TForm1::SaveLanguage()
         const bool saved = existing.isFile() && !existing.isSymLink();
         if (saved || existing.isSymLink()) {
             const QString question =
-                STR11 + u'\n' + target + (saved ? u", saved at "_s + timeAndDate(existing.lastModified()) : QString());
+                STR11 + u'\n'
+                + (saved ? EditorString(EditorText::SavedAt).arg(target, timeAndDate(existing.lastModified()))
+                         : target);
             if (Application::instance()->prompts().messageBox(this, STR12, question, PromptIcon::Question,
                                                               PromptButtons::YesNo)
                 != PromptAnswer::Yes)
@@ -248,14 +263,33 @@ TForm1::SaveOutcome TForm1::SaveLanguage()
         return SaveOutcome::Failed;
     if (!job->backupFailure)
         return SaveOutcome::Saved;
-    const QString question =
-        u"%1\n\nThe save it replaces cannot be kept: %2\n\nSave all the same?"_s.arg(target, *job->backupFailure);
-    if (Application::instance()->prompts().messageBox(this, u"Overwrite without a backup?"_s, question,
+    const QString question = target + u"\n\n"_s + EditorString(EditorText::BackupFailed).arg(*job->backupFailure)
+                             + u"\n\n"_s + EditorString(EditorText::BackupQuestion);
+    if (Application::instance()->prompts().messageBox(this, EditorString(EditorText::BackupCaption), question,
                                                       PromptIcon::Warning, PromptButtons::YesNo)
         != PromptAnswer::Yes)
         return SaveOutcome::Declined;
     const bool written = RunSave([job] { job->write(); }, job, index);
     return written ? SaveOutcome::Saved : SaveOutcome::Failed;
+}
+
+bool TForm1::AgreeToCutTexts(const std::vector<qint32> &items)
+{
+    if (items.empty())
+        return true;
+    // A long list would fill the screen: the first items tell where to begin.
+    constexpr size_t ItemsNamed = 10;
+    QStringList named;
+    for (size_t index = 0; index < std::min(items.size(), ItemsNamed); ++index)
+        named.append(QString::number(items[index]));
+    QString list = named.join(u", "_s);
+    if (items.size() > ItemsNamed)
+        list = EditorString(EditorText::MoreItems).arg(list).arg(items.size() - ItemsNamed);
+    const QString question = items.size() == 1 ? EditorString(EditorText::CutOneText).arg(list)
+                                               : EditorString(EditorText::CutTexts).arg(items.size()).arg(list);
+    return Application::instance()->prompts().askToAct(this, EditorString(EditorText::CutCaption), question,
+                                                       PromptIcon::Warning, EditorString(EditorText::CutButton))
+           == PromptAnswer::Yes;
 }
 
 bool TForm1::RunSave(std::function<void()> work, const std::shared_ptr<SaveJob> &job, int index)

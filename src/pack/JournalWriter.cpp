@@ -11,8 +11,6 @@
 #include <system_error>
 #include <utility>
 
-using namespace Qt::Literals::StringLiterals;
-
 JournalWriter::JournalWriter(const QString &path, const JournalHeader &header, std::vector<JournalChange> first)
     : m_path(path), m_header(EncodeJournalHeader(header)), m_size(m_header.size())
 {
@@ -155,9 +153,9 @@ void JournalWriter::tellFailure(int error)
 {
     if (std::exchange(m_told, true))
         return;
-    const QString message = u"The recovery journal cannot be written in \"%1\". %2"_s.arg(
-        QDir::toNativeSeparators(QFileInfo(m_path).absolutePath()), qt_error_string(error));
+    const QString folder = QDir::toNativeSeparators(QFileInfo(m_path).absolutePath());
+    const QString reason = qt_error_string(error);
     // Queued to this object, which lives on the thread that made it.
     QMetaObject::invokeMethod(
-        this, [this, message] { emit failed(message); }, Qt::QueuedConnection);
+        this, [this, folder, reason] { emit failed(folder, reason); }, Qt::QueuedConnection);
 }

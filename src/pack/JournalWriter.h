@@ -49,9 +49,9 @@ public:
 
 signals:
     // The first failure to write, once, delivered on the thread that made the writer
-    // (the GUI thread): names the folder and the system's reason. Editing goes on; later
-    // changes are still tried.
-    void failed(const QString &message);
+    // (the GUI thread), with the folder of the journal and the system's reason, for the
+    // user's language to tell. Editing goes on; later changes are still tried.
+    void failed(const QString &folder, const QString &reason);
 
 private:
     // What the writer's user has handed over and the writing side has not yet taken.

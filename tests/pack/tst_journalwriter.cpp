@@ -107,11 +107,6 @@ QStringList entries(const QString &directory)
     return QDir(directory).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot | QDir::System);
 }
 
-QString failure(const QString &folder, const QString &reason)
-{
-    return u"The recovery journal cannot be written in \"%1\". %2"_s.arg(folder, reason);
-}
-
 std::vector<SyscallRule> rulesOf(std::initializer_list<long> numbers, unsigned action)
 {
     std::vector<SyscallRule> rules;
@@ -405,7 +400,8 @@ void TestJournalWriter::failureIsToldOnceAndLaterChangesAreTried()
     for (qint32 row = 1; row <= 3; ++row)
         writer.append(change(row, {{row, QString(100, QChar(u'a' + row))}}));
     QTRY_COMPARE(failed.count(), 1);
-    QCOMPARE(failed.first().first().toString(), failure(folder, reason));
+    QCOMPARE(failed.first().at(0).toString(), folder);
+    QCOMPARE(failed.first().at(1).toString(), reason);
 
     // Tried again, quietly, with each change; once there is room, nothing is missing.
     writer.append(change(4, {{4, u"still no room"_s}}));
