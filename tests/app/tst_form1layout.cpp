@@ -1,9 +1,13 @@
 #include "DesignChecks.h"
+#include "EditorTexts.h"
+#include "IndexFile.h"
 #include "Label.h"
 #include "MainWindowFixture.h"
 #include "TestMain.h"
 
 #include <QAbstractButton>
+#include <QDir>
+#include <QFile>
 #include <QGroupBox>
 #include <QIcon>
 #include <QListWidget>
@@ -26,6 +30,8 @@ private slots:
     void fontsAndColours();
     void labelsSizeToTheirText();
     void defaultTextsShowWhole();
+    void shippedTextsShowWhole_data();
+    void shippedTextsShowWhole();
     void windowIcon();
     void tabOrder();
 
@@ -207,21 +213,85 @@ QString cutText(const QWidget &control)
     return width + margins > control.width() ? fault("is cut") : QString();
 }
 
+// Every fault of a caption of both windows, one a line.
+QStringList cutTexts(const QList<const QWidget *> &windows)
+{
+    QStringList faults;
+    for (const QWidget *window : windows) {
+        for (const QWidget *control : window->findChildren<QWidget *>()) {
+            if (!qobject_cast<const QLabel *>(control) && !qobject_cast<const QAbstractButton *>(control)
+                && !qobject_cast<const QGroupBox *>(control))
+                continue;
+            if (const QString fault = cutText(*control); !fault.isEmpty())
+                faults.append(fault);
+        }
+    }
+    return faults;
+}
+
+// Why a heading of the grid does not show whole, as GridHeaderRow draws it; empty when
+// it does.
+QString cutHeading(const StringGrid &grid, int column)
+{
+    const QHeaderView &header = *grid.horizontalHeader();
+    const QString text = grid.model()->headerData(column, Qt::Horizontal).toString();
+    const int margin = grid.style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, &grid) + 1;
+    const int width = header.fontMetrics().horizontalAdvance(text);
+    if (width + 2 * margin <= header.sectionSize(column))
+        return {};
+    return u"heading \""_s + text + u"\" is cut ("_s + QString::number(width) + u" px in "_s
+           + QString::number(header.sectionSize(column)) + u')';
+}
+
 } // namespace
 
 void TestForm1Layout::defaultTextsShowWhole()
 {
     m_fixture->form1->tmr1Timer();
     QCOMPARE(m_fixture->form2->lbl3->text(), u"Install and use default phone fonts (from phone)"_s);
-    for (const QWidget *window : bothWindows()) {
-        for (const QWidget *control : window->findChildren<QWidget *>()) {
-            if (!qobject_cast<const QLabel *>(control) && !qobject_cast<const QAbstractButton *>(control)
-                && !qobject_cast<const QGroupBox *>(control))
-                continue;
-            const QString fault = cutText(*control);
-            QVERIFY2(fault.isEmpty(), qPrintable(fault));
-        }
+    const QStringList faults = cutTexts(bothWindows());
+    QVERIFY2(faults.isEmpty(), qPrintable(faults.join(u'\n')));
+}
+
+void TestForm1Layout::shippedTextsShowWhole_data()
+{
+    QTest::addColumn<QString>("language");
+    QTest::newRow("German text cut") << u"German.lng"_s;
+    QTest::newRow("Russian text cut") << u"Russian.lng"_s;
+}
+
+// The captions of both windows and the grid's headings in each shipped language, and
+// the search's caption in each of its forms.
+void TestForm1Layout::shippedTextsShowWhole()
+{
+    QFETCH(QString, language);
+    TForm1 &form = *m_fixture->form1;
+    QVERIFY(QFile::copy(QStringLiteral(KORVEX_SHIPPED_LANGUAGES) + u'/' + language,
+                        m_fixture->directory.filePath(language)));
+    m_fixture->form2->cbb1->setCurrentText(language);
+    form.tmr1Timer();
+    QVERIFY(form.btn2->text() != u"OPEN"_s);
+
+    const QString pack = m_fixture->directory.filePath(u"pack"_s);
+    QVERIFY(QDir().mkpath(pack));
+    QVERIFY(QFile::copy(QStringLiteral(KORVEX_SAMPLE_PACK "/") + QString::fromUtf16(IndexFileName),
+                        pack + u'/' + QString::fromUtf16(IndexFileName)));
+    m_fixture->prompts.folders = {pack};
+    form.btn1Click();
+    QCOMPARE(form.tntstrngrd1->model()->headerData(0, Qt::Horizontal).toString(), STR4);
+
+    QStringList faults = cutTexts(bothWindows());
+    for (int column = 0; column < StringTable::ColumnCount; ++column) {
+        if (const QString fault = cutHeading(*form.tntstrngrd1, column); !fault.isEmpty())
+            faults.append(fault);
     }
+    for (const QString &caption :
+         {EditorString(EditorText::SearchNotFound), EditorString(EditorText::SearchHit).arg(99999).arg(99999)}) {
+        form.grp4->setTitle(caption);
+        if (const QString fault = cutText(*form.grp4); !fault.isEmpty())
+            faults.append(fault);
+    }
+    QVERIFY2(faults.isEmpty(), qPrintable(faults.join(u'\n')));
 }
 
 // The program's own icon, which the desktop shows for both windows.

@@ -24,7 +24,7 @@ from Xlib import X, display, protocol
 from staging import stage
 
 CAPTION = "KORVEX v1.0 - mobile language pack editor"
-GERMAN_SETTINGS_CAPTION = "Einstellungen"
+GERMAN_SETTINGS_CAPTION = "Optionen"
 SETTINGS_BUTTON = (696 + 37, 112 + 12)
 # Where the directory button writes its caption: x, y, width, height.
 DIRECTORY_CAPTION = (478, 26, 140, 16)

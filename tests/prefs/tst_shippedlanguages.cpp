@@ -1,8 +1,12 @@
+#include "EditorTexts.h"
 #include "IniFile.h"
 #include "InterfaceTexts.h"
+#include "NeedsInstall.h"
 #include "TextEncoding.h"
 
 #include <QFile>
+#include <QLibraryInfo>
+#include <QRegularExpression>
 #include <QTest>
 
 using namespace Qt::Literals::StringLiterals;
@@ -22,6 +26,17 @@ bool hasLoneAmpersand(const QString &text)
     return false;
 }
 
+// The placeholders of a text, %1 to %99, sorted: a translation may order them anew.
+QStringList placeholders(const QString &text)
+{
+    QStringList found;
+    static const QRegularExpression placeholder(u"%[0-9]{1,2}"_s);
+    for (const QRegularExpressionMatch &match : placeholder.globalMatch(text))
+        found.append(match.captured());
+    found.sort();
+    return found;
+}
+
 } // namespace
 
 // The interface languages that ship with the program translate every text, and keep
@@ -33,6 +48,8 @@ class TestShippedLanguages : public QObject
 private slots:
     void everyTextTranslated_data();
     void everyTextTranslated();
+    void everyEditorTextTranslated_data();
+    void everyEditorTextTranslated();
 };
 
 void TestShippedLanguages::everyTextTranslated_data()
@@ -69,6 +86,39 @@ void TestShippedLanguages::everyTextTranslated()
         else
             QVERIFY2(text != english, qPrintable(key + u" is not translated"_s));
     }
+}
+
+void TestShippedLanguages::everyEditorTextTranslated_data()
+{
+    everyTextTranslated_data();
+}
+
+void TestShippedLanguages::everyEditorTextTranslated()
+{
+    QFETCH(QString, path);
+
+    const IniFile ini(path);
+    const QString section = EditorTextSection;
+    const QString missing = u"<missing>"_s;
+    for (const EditorTextDefinition &definition : EditorTextDefinitions) {
+        const QString key = definition.key;
+        const QString english = definition.defaultText;
+        const QString text = ini.readString(section, key, missing);
+        QVERIFY2(text != missing, qPrintable(key + u" is missing"_s));
+        QVERIFY2(text != english, qPrintable(key + u" is not translated"_s));
+        QVERIFY2(!text.trimmed().isEmpty(), qPrintable(key + u" is empty"_s));
+        QVERIFY2(placeholders(text) == placeholders(english), qPrintable(key + u": "_s + text));
+        // A menu entry keeps its key letter; a text that is no entry shows no "&".
+        QVERIFY2(hasLoneAmpersand(text) == hasLoneAmpersand(english), qPrintable(key + u": "_s + text));
+    }
+
+    // Qt's own texts come in the file's locale: Qt has a translation for it.
+    const QString locale = ini.readString(section, QtLocaleKey, QString());
+    QVERIFY(!locale.isEmpty());
+    const QString translations = QLibraryInfo::path(QLibraryInfo::TranslationsPath);
+    if (!QFile::exists(translations + u"/qtbase_de.qm"_s))
+        KORVEX_SKIP_UNINSTALLED("qt6-translations-l10n");
+    QVERIFY2(QFile::exists(translations + u"/qtbase_"_s + locale + u".qm"_s), qPrintable(locale));
 }
 
 QTEST_GUILESS_MAIN(TestShippedLanguages)
