@@ -52,6 +52,10 @@ public:
     {
         return PromptAnswer::Yes;
     }
+    PromptAnswer askToAct(QWidget *, const QString &, const QString &, PromptIcon, const QString &) override
+    {
+        return PromptAnswer::Yes;
+    }
     std::optional<QString> browseForFolder(QWidget *, const QString &) override { return m_folder; }
     std::optional<int> askNumber(QWidget *, const QString &, const QString &, int, int, int value) override
     {

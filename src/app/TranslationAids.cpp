@@ -140,6 +140,10 @@ bool TranslationAids::keeps(RowFilter filter, int row) const
     }
     if (filter == RowFilter::EditedSinceOpened)
         return isEdited(row);
+    if (filter == RowFilter::OverTheirSlot) {
+        const std::optional<SlotRoom> slot = TrySlotRoomOfRow(m_table, row);
+        return slot && slot->isOver();
+    }
     return true;
 }
 
@@ -190,7 +194,17 @@ bool TranslationAids::emphasisesItem(int row) const
 QColor TranslationAids::itemMark(int row) const
 {
     const FindingKinds kinds = m_findings.kinds(row);
-    return kinds.isEmpty() ? QColor() : colorOf(kinds.gravest());
+    if (!kinds.isEmpty())
+        return colorOf(kinds.gravest());
+    return isOverSlotWithoutReference(row) ? colorOf(Severity::Error) : QColor();
+}
+
+bool TranslationAids::isOverSlotWithoutReference(int row) const
+{
+    if (m_hasReference)
+        return false;
+    const std::optional<SlotRoom> slot = TrySlotRoomOfRow(m_table, row);
+    return slot && slot->isOver();
 }
 
 QString TranslationAids::toolTip(int column, int row) const
@@ -223,6 +237,13 @@ QString TranslationAids::itemToolTip(int row) const
     if (m_hasReference && !m_findings.kinds(row).isEmpty()) {
         for (const Finding &finding : m_findings.findings(m_table, m_reference, row))
             lines.append(SeverityName(SeverityOf(finding.kind)) + u": "_s + finding.message);
+    } else if (isOverSlotWithoutReference(row)) {
+        const SlotRoom slot = SlotRoomOfRow(m_table, row);
+        for (const Finding &finding :
+             RowCheck().findings(row, slot, m_table.cell(StringTable::TextColumn, row), std::nullopt)) {
+            if (finding.kind == FindingKind::OverSlot)
+                lines.append(SeverityName(SeverityOf(finding.kind)) + u": "_s + finding.message);
+        }
     }
     if (isEdited(row))
         lines.append(EditorString(EditorText::EditedRow));

@@ -14,7 +14,15 @@ class StringGrid;
 class StringGridModel;
 
 // Which rows of the string grid are shown.
-enum class RowFilter { AllRows, RowsWithProblems, RowsWithHints, EmptyTexts, SameAsReference, EditedSinceOpened };
+enum class RowFilter {
+    AllRows,
+    RowsWithProblems,
+    RowsWithHints,
+    EmptyTexts,
+    SameAsReference,
+    EditedSinceOpened,
+    OverTheirSlot,
+};
 
 // What the editor shows around the texts to help translate them within their slots:
 // the room left in each slot of an opened language, a reference language beside the
@@ -75,6 +83,9 @@ private:
     bool keeps(RowFilter filter, int row) const;
     QString roomToolTip(int row) const;
     QString itemToolTip(int row) const;
+    // A text past its slot, which the soft limit lets in, is an error also where no
+    // reference gives the other findings.
+    bool isOverSlotWithoutReference(int row) const;
 
     StringGrid &m_grid;
     const StringGridModel &m_table;

@@ -1,5 +1,6 @@
-// Editing the texts in the grid: each slot's typing limit, the line-break button,
-// the tone, and the marking of the work as modified.
+// Editing the texts in the grid: each slot's typing limit (or, by choice, none while
+// typing, which SAVE then asks about), the line breaks, the tone, and the marking of
+// the work as modified.
 
 #include "Unit1.h"
 
@@ -38,7 +39,7 @@ void TForm1::tntstrngrd1KeyPress(char32_t &Key)
         const SlotRoom slot = SlotRoomOfRow(m_document->table(), tntstrngrd1->Row());
         // A character outside the BMP takes two code units: it goes in whole or not at all.
         const qsizetype units = QChar::requiresSurrogates(Key) ? 2 : 1;
-        if (slot.used + units > slot.slotLength) {
+        if (slot.used + units > slot.slotLength && !m_editorSettings.softTypingLimit) {
             RefusalTone();
             Key = 0;
         }
@@ -50,7 +51,7 @@ void TForm1::tntstrngrd1InsertText(QString &Text, int Replaced)
 {
     const SlotRoom slot = SlotRoomOfRow(m_document->table(), tntstrngrd1->Row());
     const qsizetype room = std::max<qsizetype>(slot.room - (slot.used - Replaced), 0);
-    if (Text.size() <= room)
+    if (Text.size() <= room || m_editorSettings.softTypingLimit)
         return;
     Text.truncate(CutToUnits(Text, room).size());
     RefusalTone();
@@ -68,19 +69,32 @@ void TForm1::tntstrngrd1SetEditText(int, int ARow, const QString &Value, TextEdi
     case TextEditKind::Drop:
         m_document->changeText(ARow, Value, StepKind::Drop);
         break;
+    case TextEditKind::LineBreak:
+        m_document->changeText(ARow, Value, StepKind::LineBreak);
+        break;
     }
+}
+
+bool TForm1::LineBreakFits(int Row) const
+{
+    // Equality, where typing refuses at "at least": a text already past its slot still
+    // takes a line break.
+    const SlotRoom slot = SlotRoomOfRow(m_document->table(), Row);
+    if (slot.used != slot.slotLength || m_editorSettings.softTypingLimit)
+        return true;
+    RefusalTone();
+    return false;
+}
+
+void TForm1::tntstrngrd1LineBreakKey(bool &Allowed)
+{
+    Allowed = LineBreakFits(tntstrngrd1->Row());
 }
 
 void TForm1::btn4Click()
 {
     const StringTable &table = m_document->table();
     const int row = tntstrngrd1->Row();
-    // Equality, where typing refuses at "at least": a text already past its slot still
-    // takes a line break.
-    const SlotRoom slot = SlotRoomOfRow(table, row);
-    if (slot.used == slot.slotLength) {
-        RefusalTone();
-        return;
-    }
-    m_document->changeText(row, table.cell(StringTable::TextColumn, row) + LineBreak, StepKind::LineBreak);
+    if (LineBreakFits(row))
+        m_document->changeText(row, table.cell(StringTable::TextColumn, row) + LineBreak, StepKind::LineBreak);
 }

@@ -423,6 +423,16 @@ LanguageSnapshot TakeLanguageSnapshot(const StringTable &table, qint32 itemCount
     return {TableSlotLengths(table, itemCount), table.texts()};
 }
 
+std::vector<qint32> ItemsOverTheirSlot(const LanguageSnapshot &snapshot)
+{
+    std::vector<qint32> items;
+    const size_t rows = std::min(snapshot.slotLengths.size() + 1, snapshot.texts.size());
+    for (size_t row = 1; row < rows; ++row)
+        if (SlotRoomOf(snapshot.slotLengths[row - 1], snapshot.texts[row]).isOver())
+            items.push_back(static_cast<qint32>(row));
+    return items;
+}
+
 QByteArray EncodeLanguageSnapshot(const LanguageSnapshot &snapshot)
 {
     return encodeSlots(snapshot.slotLengths, [&snapshot](qint32 row) -> const QString & {

@@ -62,6 +62,9 @@ struct LanguageSnapshot
 // A column 1 that is no integer raises the conversion error, as EncodeLanguageFile does.
 LanguageSnapshot TakeLanguageSnapshot(const StringTable &table, qint32 itemCount);
 
+// The items whose texts are longer than their slots, which saving would cut.
+std::vector<qint32> ItemsOverTheirSlot(const LanguageSnapshot &snapshot);
+
 // The slot lengths of rows 1..itemCount, from column 1; one that is no integer raises
 // the conversion error.
 std::vector<qint32> TableSlotLengths(const StringTable &table, qint32 itemCount);

@@ -1,6 +1,7 @@
 #include "GridCellEditor.h"
 
 #include "AnnotationDrawing.h"
+#include "LineBreakMarks.h"
 #include "TypedCharacter.h"
 
 #include <QAction>
@@ -12,6 +13,7 @@
 #include <QPainter>
 #include <QScopedValueRollback>
 
+#include <algorithm>
 #include <limits>
 #include <memory>
 
@@ -20,7 +22,53 @@ GridCellEditor::GridCellEditor(QWidget *parent) : QLineEdit(parent)
     setFrame(false);
     // A line edit cuts its text to 32767 code units by default; a cell may hold more.
     setMaxLength(std::numeric_limits<int>::max());
-    connect(this, &QLineEdit::textEdited, this, [this](const QString &text) { emit edited(text, m_editKind); });
+    connect(this, &QLineEdit::textEdited, this, &GridCellEditor::takeEdit);
+}
+
+void GridCellEditor::setCellText(const QString &text)
+{
+    m_cellText = text;
+    m_shownText = WithLineBreakMarks(text);
+    setText(m_shownText);
+}
+
+void GridCellEditor::takeEdit(const QString &shown)
+{
+    qsizetype start = 0;
+    qsizetype end = 0;
+    QString put;
+    if (m_insertedText) {
+        start = m_insertStart;
+        end = start + m_insertReplaced;
+        put = *m_insertedText;
+    } else {
+        // Keys put in what they show, and the run they replaced ends where what follows
+        // the caret begins.
+        const qsizetype caret = cursorPosition();
+        end = m_shownText.size() - (shown.size() - caret);
+        const qsizetype most =
+            std::clamp<qsizetype>(std::min(caret, end), 0, std::min(shown.size(), m_shownText.size()));
+        while (start < most && m_shownText[start] == shown[start])
+            ++start;
+        put = shown.mid(start, caret - start);
+    }
+    const bool fits = start >= 0 && start <= end && end <= m_cellText.size()
+                      && m_cellText.size() - (end - start) + put.size() == shown.size();
+    if (!fits) {
+        // Not one run up to the caret: what the two texts share at their ends stays.
+        start = 0;
+        while (start < shown.size() && start < m_shownText.size() && shown[start] == m_shownText[start])
+            ++start;
+        qsizetype tail = 0;
+        while (tail < shown.size() - start && tail < m_shownText.size() - start
+               && shown[shown.size() - 1 - tail] == m_shownText[m_shownText.size() - 1 - tail])
+            ++tail;
+        end = m_shownText.size() - tail;
+        put = shown.mid(start, shown.size() - tail - start);
+    }
+    m_cellText = m_cellText.left(start) + put + m_cellText.mid(end);
+    m_shownText = shown;
+    emit edited(m_cellText, m_editKind);
 }
 
 void GridCellEditor::setNote(const std::optional<CellNote> &note)
@@ -72,8 +120,24 @@ void GridCellEditor::keyPressEvent(QKeyEvent *event)
         event->accept();
         return;
     }
+    if (isLineBreakKey(*event)) {
+        event->accept();
+        bool allowed = !isReadOnly();
+        if (allowed)
+            emit lineBreakKey(allowed);
+        if (allowed)
+            insertWhole(QStringLiteral("\r"), TextEditKind::LineBreak);
+        return;
+    }
     if (event->matches(QKeySequence::Paste)) {
         paste(QClipboard::Clipboard);
+        event->accept();
+        return;
+    }
+    if (event->matches(QKeySequence::Copy) || event->matches(QKeySequence::Cut)) {
+        copySelection(QClipboard::Clipboard);
+        if (event->matches(QKeySequence::Cut) && !isReadOnly() && hasSelectedText())
+            del();
         event->accept();
         return;
     }
@@ -83,6 +147,7 @@ void GridCellEditor::keyPressEvent(QKeyEvent *event)
         return;
     }
     QLineEdit::keyPressEvent(event);
+    keepDesktopSelectionOfTheCell();
     if (typedCharacter(*event))
         event->accept();
 }
@@ -98,6 +163,25 @@ void GridCellEditor::mouseReleaseEvent(QMouseEvent *event)
         return;
     }
     QLineEdit::mouseReleaseEvent(event);
+    keepDesktopSelectionOfTheCell();
+}
+
+void GridCellEditor::mouseDoubleClickEvent(QMouseEvent *event)
+{
+    QLineEdit::mouseDoubleClickEvent(event);
+    keepDesktopSelectionOfTheCell();
+}
+
+void GridCellEditor::copySelection(QClipboard::Mode mode) const
+{
+    if (hasSelectedText())
+        QGuiApplication::clipboard()->setText(m_cellText.mid(selectionStart(), selectedText().size()), mode);
+}
+
+void GridCellEditor::keepDesktopSelectionOfTheCell() const
+{
+    if (QGuiApplication::clipboard()->supportsSelection() && selectedText().contains(LineBreakMark))
+        copySelection(QClipboard::Selection);
 }
 
 void GridCellEditor::contextMenuEvent(QContextMenuEvent *event)
@@ -106,6 +190,8 @@ void GridCellEditor::contextMenuEvent(QContextMenuEvent *event)
     // Qt's own entries are found by their own texts, translated as Qt translates them,
     // since their shortcuts follow a tab.
     const QString pasteText = QLineEdit::tr("&Paste");
+    const QString copyText = QLineEdit::tr("&Copy");
+    const QString cutText = QLineEdit::tr("Cu&t");
     const QStringList historyTexts{QLineEdit::tr("&Undo"), QLineEdit::tr("&Redo")};
     bool historyRemoved = false;
     for (QAction *action : menu->actions()) {
@@ -119,6 +205,15 @@ void GridCellEditor::contextMenuEvent(QContextMenuEvent *event)
         } else if (text == pasteText) {
             disconnect(action, &QAction::triggered, nullptr, nullptr);
             connect(action, &QAction::triggered, this, [this] { paste(QClipboard::Clipboard); });
+        } else if (text == copyText || text == cutText) {
+            // The cell's own text, whose line breaks the line edit shows as marks.
+            const bool cut = text == cutText;
+            disconnect(action, &QAction::triggered, nullptr, nullptr);
+            connect(action, &QAction::triggered, this, [this, cut] {
+                copySelection(QClipboard::Clipboard);
+                if (cut)
+                    del();
+            });
         }
     }
     emit contextMenu(*menu);
@@ -148,7 +243,15 @@ void GridCellEditor::paste(QClipboard::Mode mode)
 void GridCellEditor::insertChecked(QString text, TextEditKind kind)
 {
     emit insertText(text, static_cast<int>(selectedText().size()));
-    const QScopedValueRollback editKind(m_editKind, kind);
     if (!text.isEmpty())
-        insert(text);
+        insertWhole(text, kind);
+}
+
+void GridCellEditor::insertWhole(const QString &text, TextEditKind kind)
+{
+    m_insertStart = hasSelectedText() ? selectionStart() : cursorPosition();
+    m_insertReplaced = selectedText().size();
+    const QScopedValueRollback inserted(m_insertedText, std::optional(text));
+    const QScopedValueRollback editKind(m_editKind, kind);
+    insert(WithLineBreakMarks(text));
 }

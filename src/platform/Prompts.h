@@ -7,7 +7,8 @@
 class QWidget;
 
 enum class PromptIcon { None, Warning, Question, Error };
-enum class PromptButtons { Ok, YesNo, YesNoCancel };
+// ActionCancel: a button that names what it does, and Cancel.
+enum class PromptButtons { Ok, YesNo, YesNoCancel, ActionCancel };
 enum class PromptAnswer { Ok, Yes, No, Cancel };
 
 // Every message and question the program puts to the user, and the folder browser.
@@ -20,6 +21,10 @@ public:
     // A modal message box. Without an owner it is centred on the screen.
     virtual PromptAnswer messageBox(QWidget *owner, const QString &caption, const QString &text, PromptIcon icon,
                                     PromptButtons buttons) = 0;
+    // A modal question whose one answer is a button captioned `action`, and Cancel:
+    // Yes stands for the action.
+    virtual PromptAnswer askToAct(QWidget *owner, const QString &caption, const QString &text, PromptIcon icon,
+                                  const QString &action) = 0;
 
     // Lets the user choose an existing directory; nothing when the browser is cancelled.
     virtual std::optional<QString> browseForFolder(QWidget *owner, const QString &title) = 0;

@@ -5,6 +5,7 @@
 #include <QFileDialog>
 #include <QInputDialog>
 #include <QMessageBox>
+#include <QPushButton>
 #include <QTimer>
 
 namespace {
@@ -31,10 +32,22 @@ QMessageBox::StandardButtons toQt(PromptButtons buttons)
         return QMessageBox::Yes | QMessageBox::No;
     case PromptButtons::YesNoCancel:
         return QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel;
+    case PromptButtons::ActionCancel:
+        return QMessageBox::Cancel;
     case PromptButtons::Ok:
         break;
     }
     return QMessageBox::Ok;
+}
+
+void prepare(QMessageBox &box, QWidget *owner)
+{
+    // Interface texts come from files that users write; none of them is markup.
+    box.setTextFormat(Qt::PlainText);
+    if (!owner) {
+        // The box takes its final size only when shown, so it is placed once the dialog runs.
+        QTimer::singleShot(0, &box, [&box] { centreOnScreen(box); });
+    }
 }
 
 } // namespace
@@ -43,12 +56,7 @@ PromptAnswer QtPrompts::messageBox(QWidget *owner, const QString &caption, const
                                    PromptButtons buttons)
 {
     QMessageBox box(toQt(icon), caption, text, toQt(buttons), owner);
-    // Interface texts come from files that users write; none of them is markup.
-    box.setTextFormat(Qt::PlainText);
-    if (!owner) {
-        // The box takes its final size only when shown, so it is placed once the dialog runs.
-        QTimer::singleShot(0, &box, [&box] { centreOnScreen(box); });
-    }
+    prepare(box, owner);
     switch (box.exec()) {
     case QMessageBox::Ok:
         return PromptAnswer::Ok;
@@ -59,6 +67,17 @@ PromptAnswer QtPrompts::messageBox(QWidget *owner, const QString &caption, const
     default:
         return PromptAnswer::Cancel;
     }
+}
+
+PromptAnswer QtPrompts::askToAct(QWidget *owner, const QString &caption, const QString &text, PromptIcon icon,
+                                 const QString &action)
+{
+    QMessageBox box(toQt(icon), caption, text, QMessageBox::Cancel, owner);
+    const QPushButton *act = box.addButton(action, QMessageBox::AcceptRole);
+    box.setDefaultButton(QMessageBox::Cancel);
+    prepare(box, owner);
+    box.exec();
+    return box.clickedButton() == act ? PromptAnswer::Yes : PromptAnswer::Cancel;
 }
 
 std::optional<QString> QtPrompts::browseForFolder(QWidget *owner, const QString &title)

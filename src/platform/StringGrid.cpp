@@ -10,6 +10,7 @@
 #include <QCoreApplication>
 #include <QKeyEvent>
 #include <QMenu>
+#include <QMouseEvent>
 #include <QSignalBlocker>
 
 #include <algorithm>
@@ -222,7 +223,7 @@ void StringGrid::currentChanged(const QModelIndex &current, const QModelIndex &p
 void StringGrid::keyPressEvent(QKeyEvent *event)
 {
     const std::optional<char32_t> typed = typedCharacter(*event);
-    if (!typed) {
+    if (!typed && !isLineBreakKey(*event)) {
         QTableView::keyPressEvent(event);
         return;
     }
@@ -235,8 +236,28 @@ void StringGrid::keyPressEvent(QKeyEvent *event)
         QCoreApplication::sendEvent(editor, resent.get());
         return;
     }
+    if (!typed)
+        return;
     char32_t key = *typed;
     emit keyPress(key);
+}
+
+void StringGrid::mousePressEvent(QMouseEvent *event)
+{
+    QTableView::mousePressEvent(event);
+    // The editor a click opens has its whole text selected, as for a cell reached by
+    // the keyboard; a click into its text puts the caret where the pointer is.
+    if (event->button() != Qt::LeftButton || event->modifiers() != Qt::NoModifier)
+        return;
+    const QPoint at = event->position().toPoint();
+    if (indexAt(at) != currentIndex())
+        return;
+    auto *editor = qobject_cast<GridCellEditor *>(indexWidget(currentIndex()));
+    if (!editor)
+        return;
+    const QPoint inEditor = editor->mapFrom(viewport(), at);
+    if (editor->rect().contains(inEditor))
+        editor->setCursorPosition(editor->cursorPositionAt(inEditor));
 }
 
 void StringGrid::contextMenuEvent(QContextMenuEvent *event)

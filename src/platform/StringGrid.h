@@ -67,6 +67,9 @@ signals:
     // Text the user pastes or drops into the editor, about to replace `replaced`
     // selected code units; a handler may shorten it.
     void insertText(QString &text, int replaced);
+    // Shift+Enter in the editor asks for a line break at the caret; a handler may
+    // refuse it.
+    void lineBreakKey(bool &allowed);
     // A cell has been drawn with its colour, font and text; a handler may draw over
     // it on `canvas` within `rect`. The raised edge of a fixed cell comes after.
     void drawCell(QPainter &canvas, int column, int row, const QRect &rect);
@@ -78,6 +81,7 @@ protected:
     QModelIndex moveCursor(CursorAction cursorAction, Qt::KeyboardModifiers modifiers) override;
     void currentChanged(const QModelIndex &current, const QModelIndex &previous) override;
     void keyPressEvent(QKeyEvent *event) override;
+    void mousePressEvent(QMouseEvent *event) override;
     void contextMenuEvent(QContextMenuEvent *event) override;
 
 private:

@@ -1,5 +1,6 @@
 #pragma once
 
 // How the user changed a text in the grid's in-place editor: keys (characters,
-// Backspace, Delete, a cut, an input method's text), or text that arrived whole.
-enum class TextEditKind { Typing, Paste, Drop };
+// Backspace, Delete, a cut, an input method's text), text that arrived whole, or a
+// line break put in at the caret.
+enum class TextEditKind { Typing, Paste, Drop, LineBreak };

@@ -24,9 +24,16 @@ bool isHistoryKey(const QKeyEvent &event)
     return pressed == UndoKey() || RedoKeys().contains(pressed);
 }
 
+bool isLineBreakKey(const QKeyEvent &event)
+{
+    const bool enter = event.key() == Qt::Key_Return || event.key() == Qt::Key_Enter;
+    // The keypad's Enter carries the keypad as a modifier of its own.
+    return enter && (event.modifiers() & ~Qt::KeypadModifier) == Qt::ShiftModifier;
+}
+
 std::optional<char32_t> typedCharacter(const QKeyEvent &event)
 {
-    if (isShortcut(event) || isHistoryKey(event))
+    if (isShortcut(event) || isHistoryKey(event) || isLineBreakKey(event))
         return std::nullopt;
     const int key = event.key();
     switch (key) {

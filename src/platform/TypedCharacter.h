@@ -22,3 +22,7 @@ QKeySequence UndoKey();
 QList<QKeySequence> RedoKeys();
 // One of them: a command of the window, never a character, whatever the room left.
 bool isHistoryKey(const QKeyEvent &event);
+
+// Shift+Enter: a line break at the caret, as the window's rule for line breaks allows;
+// never a character.
+bool isLineBreakKey(const QKeyEvent &event);

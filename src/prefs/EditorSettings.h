@@ -9,7 +9,10 @@ struct EditorSettings
 {
     bool showRoomLeft = true;  // Show_room_left: 0 turns it off
     QString referenceLanguage; // Reference_language: a language file's name; empty for none
+    // Typing_limit: soft lets typing and pasting go past a slot, which SAVE then asks
+    // about; anything else keeps every key within its slot.
+    bool softTypingLimit = false;
 };
 
 // One of the editor's settings, to be written on its own.
-enum class EditorSetting { ShowRoomLeft, ReferenceLanguage };
+enum class EditorSetting { ShowRoomLeft, ReferenceLanguage, TypingLimit };

@@ -25,6 +25,9 @@ const QString LanguageKey = u"name"_s;
 const QString EditorSection = u"Editor"_s;
 const QString ShowRoomLeftKey = u"Show_room_left"_s;
 const QString ReferenceLanguageKey = u"Reference_language"_s;
+const QString TypingLimitKey = u"Typing_limit"_s;
+const QString SoftLimit = u"soft"_s;
+const QString HardLimit = u"hard"_s;
 
 void readFont(const IniFile &ini, const QString &key, QStringView defaultText, QWidget &control)
 {
@@ -91,6 +94,8 @@ EditorSettings SettingsFile::readEditorSettings()
     if (const std::optional<qint32> shown = tryStrToInt(ini.readString(EditorSection, ShowRoomLeftKey, QString())))
         settings.showRoomLeft = *shown != 0;
     settings.referenceLanguage = ini.readString(EditorSection, ReferenceLanguageKey, QString());
+    settings.softTypingLimit =
+        ini.readString(EditorSection, TypingLimitKey, QString()).trimmed().compare(SoftLimit, Qt::CaseInsensitive) == 0;
     return settings;
 }
 
@@ -103,6 +108,9 @@ void SettingsFile::writeEditorSetting(EditorSetting setting, const EditorSetting
         break;
     case EditorSetting::ReferenceLanguage:
         ini.writeString(EditorSection, ReferenceLanguageKey, settings.referenceLanguage);
+        break;
+    case EditorSetting::TypingLimit:
+        ini.writeString(EditorSection, TypingLimitKey, settings.softTypingLimit ? SoftLimit : HardLimit);
         break;
     }
 }

@@ -31,6 +31,9 @@ void RecordingSettings::writeEditorSetting(EditorSetting setting, const EditorSe
     case EditorSetting::ReferenceLanguage:
         editor.referenceLanguage = settings.referenceLanguage;
         break;
+    case EditorSetting::TypingLimit:
+        editor.softTypingLimit = settings.softTypingLimit;
+        break;
     }
 }
 

@@ -1,4 +1,5 @@
 #include "Application.h"
+#include "GridCellEditor.h"
 #include "MainWindowFixture.h"
 #include "RecordingTone.h"
 #include "TestMain.h"
@@ -37,6 +38,10 @@ private slots:
     void badSlotLengthChangesNothing();
     void lineBreakButton_data();
     void lineBreakButton();
+    void lineBreakKey_data();
+    void lineBreakKey();
+    void softLimitGoesPastTheSlot_data();
+    void softLimitGoesPastTheSlot();
     void inputMethodTextStopsAtTheSlot_data();
     void inputMethodTextStopsAtTheSlot();
     void pastedTextIsCutToTheRoomLeft_data();
@@ -52,10 +57,10 @@ private:
     TForm1 &form() { return *m_fixture->form1; }
     // Rows 1 and 2 of the table, with these slot lengths and texts; row 1 current.
     void layOut(const QString &slot, const QString &text, const QString &nextText = QString());
-    QLineEdit *editor()
+    GridCellEditor *editor()
     {
         StringGrid &grid = *form().tntstrngrd1;
-        return qobject_cast<QLineEdit *>(grid.indexWidget(grid.currentIndex()));
+        return qobject_cast<GridCellEditor *>(grid.indexWidget(grid.currentIndex()));
     }
     QString textOf(int row) { return form().tntstrngrd1->table().cell(StringTable::TextColumn, row); }
     static void press(int key, Qt::KeyboardModifiers modifiers, const QString &keyText);
@@ -196,7 +201,7 @@ void TestGridEditing::typingKeepsTheSlot()
     QCOMPARE(m_tone.calls, tone ? TheTone : QList<ToneCall>());
     QVERIFY(Modified);
     QCOMPARE(Application::instance()->title(), u"* "_s + Language);
-    QCOMPARE(editor()->text(), textOf(form().tntstrngrd1->Row()));
+    QCOMPARE(editor()->cellText(), textOf(form().tntstrngrd1->Row()));
     QCOMPARE(QGuiApplication::clipboard()->text(), u"zz"_s);
 }
 
@@ -264,10 +269,102 @@ void TestGridEditing::lineBreakButton()
     const bool appended = textAfter != text;
     QCOMPARE(textOf(1), textAfter);
     QCOMPARE(textOf(2), QString());
-    QCOMPARE(editor()->text(), textAfter);
+    QCOMPARE(editor()->cellText(), textAfter);
     QCOMPARE(m_tone.calls, appended ? QList<ToneCall>() : TheTone);
     QCOMPARE(Modified, appended);
     QCOMPARE(Application::instance()->title(), appended ? u"* "_s + Language : ApplicationTitle.toString());
+}
+
+void TestGridEditing::lineBreakKey_data()
+{
+    QTest::addColumn<QString>("slot");
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<int>("caret");
+    QTest::addColumn<QString>("textAfter");
+
+    QTest::newRow("full text took a line break") << u"5"_s << u"abcde"_s << 2 << u"abcde"_s;
+    QTest::newRow("3 of 5 with the caret at the start appended") << u"5"_s << u"abc"_s << 0 << u"\rabc"_s;
+    QTest::newRow("3 of 5 with the caret in the middle appended") << u"5"_s << u"abc"_s << 1 << u"a\rbc"_s;
+    QTest::newRow("text past its slot refused what the button takes") << u"5"_s << u"abcdef"_s << 3 << u"abc\rdef"_s;
+    QTest::newRow("empty slot of 0 took one") << u"0"_s << u""_s << 0 << u""_s;
+}
+
+// Shift+Enter puts the line break where the caret is, with the button's rule, and the
+// editor shows it as the grid does.
+void TestGridEditing::lineBreakKey()
+{
+    QFETCH(QString, slot);
+    QFETCH(QString, text);
+    QFETCH(int, caret);
+    QFETCH(QString, textAfter);
+
+    layOut(slot, text);
+    editor()->setFocus();
+    editor()->setCursorPosition(caret);
+    QTest::keyClick(editor(), Qt::Key_Return, Qt::ShiftModifier);
+
+    const bool inserted = textAfter != text;
+    QCOMPARE(textOf(1), textAfter);
+    QCOMPARE(editor()->cellText(), textAfter);
+    QCOMPARE(editor()->text(), QString(textAfter).replace(u'\r', u'\u21B5'));
+    QCOMPARE(editor()->cursorPosition(), inserted ? caret + 1 : caret);
+    QCOMPARE(m_tone.calls, inserted ? QList<ToneCall>() : TheTone);
+    QCOMPARE(Modified, inserted);
+    if (inserted)
+        QCOMPARE(form().actUndo->text(), u"&Undo line break in item 1"_s);
+}
+
+void TestGridEditing::softLimitGoesPastTheSlot_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QString>("way");
+    QTest::addColumn<QString>("textAfter");
+    QTest::newRow("a key in a full slot was refused") << u"abcde"_s << u"key"_s << u"abcdex"_s;
+    QTest::newRow("a key past the slot was refused") << u"abcdef"_s << u"key"_s << u"abcdefx"_s;
+    QTest::newRow("a paste was cut at the slot") << u"abcd"_s << u"paste"_s << u"abcdzz"_s;
+    QTest::newRow("the line-break button refused a full slot") << u"abcde"_s << u"button"_s << u"abcde\r"_s;
+    QTest::newRow("Shift+Enter refused a full slot") << u"abcde"_s << u"Shift+Enter"_s << u"abcde\r"_s;
+}
+
+// With the soft limit chosen in the grid's menu, typing, pasting and line breaks go
+// past the slot without a tone, until the hard limit is chosen again; the choice is
+// kept.
+void TestGridEditing::softLimitGoesPastTheSlot()
+{
+    QFETCH(QString, text);
+    QFETCH(QString, way);
+    QFETCH(QString, textAfter);
+
+    QGuiApplication::clipboard()->setText(u"zz"_s);
+    layOut(u"5"_s, text);
+    QVERIFY(!form().actSoftTypingLimit->isChecked());
+    form().actSoftTypingLimit->trigger();
+    QVERIFY(m_fixture->settings.editor.softTypingLimit);
+    editor()->setFocus();
+    editor()->end(false);
+    const auto change = [&] {
+        if (way == u"key"_s)
+            press(Qt::Key_X, Qt::NoModifier, u"x"_s);
+        else if (way == u"paste"_s)
+            press(Qt::Key_V, Qt::ControlModifier, QString());
+        else if (way == u"button"_s)
+            QTest::mouseClick(form().btn4, Qt::LeftButton);
+        else
+            press(Qt::Key_Return, Qt::ShiftModifier, QString());
+    };
+    change();
+    QCOMPARE(textOf(1), textAfter);
+    QCOMPARE(m_tone.calls, QList<ToneCall>());
+    QVERIFY(Modified);
+
+    form().actSoftTypingLimit->trigger();
+    QVERIFY(!m_fixture->settings.editor.softTypingLimit);
+    layOut(u"5"_s, u"abcde"_s);
+    editor()->setFocus();
+    editor()->end(false);
+    press(Qt::Key_X, Qt::NoModifier, u"x"_s);
+    QCOMPARE(textOf(1), u"abcde"_s);
+    QCOMPARE(m_tone.calls, TheTone);
 }
 
 // An input method commits several characters at once; each is checked with the ones
@@ -370,7 +467,7 @@ void TestGridEditing::pastedTextIsCutToTheRoomLeft()
         delete data;
     }
     QCOMPARE(textOf(1), textAfter);
-    QCOMPARE(editor()->text(), textAfter);
+    QCOMPARE(editor()->cellText(), textAfter);
     QCOMPARE(m_tone.calls, tone ? TheTone : QList<ToneCall>());
 }
 
@@ -419,7 +516,7 @@ void TestGridEditing::editWithoutCharacterKeyMarksModified()
     editor()->setFocus();
     editor()->setCursorPosition(0);
     if (paste)
-        editor()->paste();
+        editor()->QLineEdit::paste();
     else
         press(Qt::Key_Delete, Qt::NoModifier, QString());
     QCOMPARE(textOf(1), textAfter);

@@ -104,6 +104,9 @@ private slots:
     void cleanup();
 
     void selectPickOpenSave();
+    void windowTitleShowsTheWork();
+    void saveAsksBeforeCuttingTexts_data();
+    void saveAsksBeforeCuttingTexts();
     void cancelledBrowserChangesNothing();
     void missingIndexKeepsPreviousPack();
     void namesFoundWhateverTheirCase();
@@ -240,6 +243,81 @@ void TestWorkDirectory::selectPickOpenSave()
     QCOMPARE(title(), u"***SAVED***"_s);
 }
 
+// Window lists show the window's title, not the icon name that carries the
+// application title: while a language is open, the title shows it before the caption.
+void TestWorkDirectory::windowTitleShowsTheWork()
+{
+    const QString caption = form().windowTitle();
+    const auto shown = [&caption](const QString &state) { return state + u" \u2014 "_s + caption; };
+    Pack pack;
+    choose(pack);
+    QCOMPARE(form().windowTitle(), caption);
+    pick(form(), u"fr.gz"_s);
+    QCOMPARE(form().windowTitle(), caption);
+    form().btn2Click();
+    QCOMPARE(form().windowTitle(), shown(u"fr.gz"_s));
+    edit(1, u"x"_s);
+    QCOMPARE(form().windowTitle(), shown(u"* fr.gz"_s));
+    QCOMPARE(form().windowIconText(), u"* fr.gz"_s);
+    form().btn3Click();
+    QCOMPARE(form().windowTitle(), shown(u"***SAVED***"_s));
+    QCOMPARE(form().windowIconText(), u"***SAVED***"_s);
+    choose(pack);
+    QCOMPARE(form().windowTitle(), caption);
+}
+
+void TestWorkDirectory::saveAsksBeforeCuttingTexts_data()
+{
+    QTest::addColumn<QStringList>("edited");
+    QTest::addColumn<PromptAnswer>("answer");
+    QTest::addColumn<QString>("question");
+    QTest::addColumn<QByteArray>("written"); // the slots saved; none when nothing is
+
+    QTest::newRow("a text over its slot was cut unasked")
+        << QStringList{u"unxx"_s, u"de"_s, u"trois"_s} << PromptAnswer::Cancel
+        << u"1 text is longer than its slot: item 1. Shorten it, or let SAVE cut it?"_s << QByteArray();
+    QTest::newRow("Cut wrote the texts whole, or half a character")
+        << QStringList{u"unxx"_s, u"d\U0001F600"_s, u"trois"_s} << PromptAnswer::Yes
+        << u"2 texts are longer than their slot: items 1, 2. Shorten them, or let SAVE cut them?"_s
+        << le16(u"unx"_s) + le16(u"d\0"_s) + le16(u"trois"_s);
+}
+
+// Nothing longer than its slot is written without a question that names the items;
+// Cancel writes nothing and keeps the work.
+void TestWorkDirectory::saveAsksBeforeCuttingTexts()
+{
+    QFETCH(QStringList, edited);
+    QFETCH(PromptAnswer, answer);
+    QFETCH(QString, question);
+    QFETCH(QByteArray, written);
+
+    Pack pack;
+    open(pack, u"fr.gz"_s);
+    for (int row = 1; row <= 3; ++row)
+        edit(row, edited[row - 1]);
+    prompts().answers.push_back(answer);
+    form().btn3Click();
+    QCOMPARE(prompts().prompts.size(), 1);
+    const RecordedPrompt &asked = prompts().prompts[0];
+    QCOMPARE(asked.text, question);
+    QCOMPARE(asked.caption, u"Longer than the slot"_s);
+    QCOMPARE(asked.buttons, PromptButtons::ActionCancel);
+    QCOMPARE(asked.action, u"&Cut"_s);
+    const QString target = pack.path(Saved + u"/fr.gz"_s);
+    if (written.isEmpty()) {
+        QVERIFY(!QFileInfo::exists(target));
+        QVERIFY(Modified);
+        QCOMPARE(title(), u"* fr.gz"_s);
+        QCOMPARE(texts(form()), edited);
+    } else {
+        QCOMPARE(zlibInflate(readFile(target)), languagePlain(written));
+        // The grid shows what was saved, and undo takes the cut back.
+        QCOMPARE(texts(form()), (QStringList{u"unx"_s, u"d"_s, u"trois"_s}));
+        QVERIFY(!Modified);
+        QCOMPARE(form().actUndo->text(), u"&Undo cut to the slot"_s);
+    }
+}
+
 void TestWorkDirectory::cancelledBrowserChangesNothing()
 {
     Pack pack;
@@ -367,7 +445,7 @@ void TestWorkDirectory::unsavedEditsAsked()
     open(pack, u"fr.gz"_s);
     if (answers.size() > 1)
         writeFile(pack.path(Saved + u"/fr.gz"_s), "older save");
-    edit(1, u"edit"_s);
+    edit(1, u"ed"_s);
     prompts().answers.assign(answers.begin(), answers.end());
 
     Pack other;
@@ -381,7 +459,7 @@ void TestWorkDirectory::unsavedEditsAsked()
     QCOMPARE(prompts().prompts[0].caption, u"File not saved!"_s);
     QCOMPARE(prompts().prompts[0].icon, PromptIcon::Warning);
     QCOMPARE(prompts().prompts[0].buttons, PromptButtons::YesNoCancel);
-    const QStringList edited{u"edit"_s, u"de"_s, u"trois"_s};
+    const QStringList edited{u"ed"_s, u"de"_s, u"trois"_s};
     if (newDirectory) {
         QCOMPARE(form().edt1->text(), replaced ? other.path() : pack.path());
         QCOMPARE(texts(form()), replaced ? QStringList(3) : edited);
@@ -735,8 +813,9 @@ void TestWorkDirectory::backupThatCannotBeMadeAsks()
     QCOMPARE(prompts().prompts.size(), 2);
     const RecordedPrompt &question = prompts().prompts[1];
     QCOMPARE(question.caption, u"Overwrite without a backup?"_s);
-    QCOMPARE(question.text, u"%1\n\nThe save it replaces cannot be kept: Cannot create directory \"%2\". File "
-                            u"exists\n\nSave all the same?"_s.arg(target, m_fixture->directory.filePath(u"state/backups"_s)));
+    QCOMPARE(question.text,
+             u"%1\n\nThe save it replaces cannot be kept: Cannot create directory \"%2\". File "
+             u"exists\n\nSave all the same?"_s.arg(target, m_fixture->directory.filePath(u"state/backups"_s)));
     QCOMPARE(question.buttons, PromptButtons::YesNo);
     const bool saved = answer == PromptAnswer::Yes;
     QCOMPARE(readFile(target) == "older save", !saved);

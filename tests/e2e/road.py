@@ -6,8 +6,10 @@ sample pack in the real folder dialog, picks and opens the Russian language, typ
 into the grid (also past a slot, which must be refused), inserts line breaks, searches
 and steps to a hit, saves twice (answering the overwrite question), types into two
 rows, undoes both and redoes one and saves again, chooses English as the reference
-language in the grid's context menu, steps to a problem with F8, mends it and saves
-again, edits once more and closes, answering the unsaved-changes question. Then it
+language in the grid's context menu, steps past rows that only fill their slots to a
+problem with F8, mends it and saves again, types past a slot with the soft limit and
+lets SAVE cut it, edits once more and closes, answering the unsaved-changes question.
+The window's title shows the work on the way. Then it
 reads the saved file with a reader of its own and compares every text. Screenshots of
 the main window are kept beside the test: road.png with the language open,
 reference.png with the reference shown beside it.
@@ -76,6 +78,11 @@ def dark(pixel):
 def selection_blue(pixel):
     red, green, blue = pixel
     return blue > 150 and red < 100
+
+
+def overrun_red(pixel):
+    red, green, blue = pixel
+    return red > 120 and green < 70 and blue < 70
 
 
 def hit_green(pixel):
@@ -198,8 +205,25 @@ class Road:
         focus has gone back to the root window from a closed dialog."""
         focus = self.x.get_input_focus().focus
         focus = getattr(focus, "id", focus)
-        main = window.get_wm_name() == CAPTION
+        main = (self.window_title(window) or "").endswith(CAPTION)
         return focus == window.id or (main and focus in (X.PointerRoot, self.x.screen().root.id))
+
+    def window_title(self, window):
+        """The title window lists show: the main window's holds the application title
+        before the caption while a language is open, beyond Latin-1."""
+        value = window.get_full_property(self.x.intern_atom("_NET_WM_NAME"), self.x.intern_atom("UTF8_STRING"))
+        return value.value.decode("utf-8") if value else window.get_wm_name()
+
+    def wait_for_window_title(self, state):
+        """The main window's title: the application title `state`, a dash and the caption."""
+        title = state + " \u2014 " + CAPTION
+        shown = [None]
+
+        def title_shown():
+            shown[0] = self.window_title(self.window)
+            return shown[0] == title
+
+        wait_until(title_shown, lambda: "window title %r, not %r" % (shown[0], title))
 
     def wait_for_focus(self, window):
         wait_until(lambda: self.focused(window), "the keyboard in window %s" % window.get_wm_name())
@@ -316,6 +340,8 @@ class Road:
                                                                                        geometry.height)
         self.wait_for_title("KORVEX v1.0")
         self.wait_for_interface_texts()
+        assert self.window_title(self.window) == CAPTION, "window title %r before a language is open" % (
+            self.window_title(self.window))
 
         self.click(BUTTONS["btn1"])
         self.wait_for_window("Select directory with languages...")
@@ -328,6 +354,7 @@ class Road:
         self.type("ru.gz")
         self.click(BUTTONS["btn2"])
         self.wait_for_title("ru.gz")
+        self.wait_for_window_title("ru.gz")
         original = read_pack(self.pack, os.path.join(self.pack, "ru.gz"))
         expected = list(original)
 
@@ -337,6 +364,7 @@ class Road:
         self.edit_row(12, "!!!!!!!!!")
         expected[11] = "Да!!!!!!!"
         self.wait_for_title("* ru.gz")
+        self.wait_for_window_title("* ru.gz")
         # A line break at the end of "Назад".
         self.edit_row(14)
         self.click(BUTTONS["btn4"])
@@ -355,9 +383,13 @@ class Road:
         saved = os.path.join(self.pack, "SAVED_LANGUAGES", "ru.gz")
         self.click(BUTTONS["btn3"])
         self.wait_for_title("***SAVED***")
+        self.wait_for_window_title("***SAVED***")
         assert read_pack(self.pack, saved) == expected, "first save"
 
-        self.edit_row(3, "+")
+        # A click past the end of a text puts the caret there: the key goes after the
+        # text instead of replacing it.
+        self.click((TEXT_COLUMN_X, row_centre(3)))
+        self.type("+")
         expected[2] += "+"
         self.click(BUTTONS["btn3"])
         self.wait_for_window("Overwrite?")
@@ -387,10 +419,10 @@ class Road:
         self.wait_for_menus(2)
         self.key("Down", "Down", "Return")
         wait_until(lambda: self.setting("Reference_language") == "en.gz", "en.gz chosen as the reference")
-        # Row 13 ("Нет") is current; F8 steps to the next row with a finding, row 14,
-        # whose line break the English "Back" lacks, and selects its text. Mend it there
-        # and save.
-        self.edit_row(13)
+        # From row 11, F8 steps past rows 12 and 13, which only fill their slots, to the
+        # next row with a problem, row 14, whose line break the English "Back" lacks, and
+        # selects its text. Mend it there and save.
+        self.edit_row(11)
         self.key("F8")
         self.wait_for_pixel((TEXT_COLUMN_X - 60, row_centre(14) - 5, 30, 10), selection_blue,
                             "the text of row 14 selected")
@@ -402,6 +434,25 @@ class Road:
         self.key("y")
         self.wait_for_title("***SAVED***")
         assert read_pack(self.pack, saved) == expected, "save after the problem was mended"
+
+        # Room to rephrase: with the soft limit a text goes past its slot, the room left
+        # shows the overrun in red, and SAVE cuts it only when told to.
+        self.click((ITEM_COLUMN_X, row_centre(13)), button=3)
+        self.wait_for_menus(1)
+        self.key("f")
+        self.wait_for_menus(0)
+        wait_until(lambda: self.setting("Typing_limit") == "soft", "the soft limit chosen")
+        self.edit_row(13, "xy")
+        self.wait_for_pixel((GRID[0] + 65 + 65 + 599 - 40, row_centre(13) - 6, 36, 12), overrun_red,
+                            "the overrun of row 13 in red")
+        self.wait_for_title("* ru.gz")
+        self.click(BUTTONS["btn3"])
+        self.wait_for_window("Longer than the slot")
+        self.key("c")
+        self.wait_for_window("Overwrite?")
+        self.key("y")
+        self.wait_for_title("***SAVED***")
+        assert read_pack(self.pack, saved) == expected, "save that cut the text past its slot"
 
         self.edit_row(5, "#")
         expected[4] += "#"

@@ -52,6 +52,8 @@ class TestQtPrompts : public QObject
 private slots:
     void messageBoxAnswers_data();
     void messageBoxAnswers();
+    void askToActAnswers_data();
+    void askToActAnswers();
     void textIsNeverMarkup();
     void boxWithoutOwnerIsCentredOnScreen();
     void browseForFolder();
@@ -95,6 +97,47 @@ void TestQtPrompts::messageBoxAnswers()
     QCOMPARE(seen.caption, u"File not saved!"_s);
     QCOMPARE(seen.text, u"Save changes?"_s);
     QCOMPARE(seen.icon, QMessageBox::Warning);
+}
+
+void TestQtPrompts::askToActAnswers_data()
+{
+    QTest::addColumn<QString>("click");
+    QTest::addColumn<int>("answer");
+    QTest::newRow("the action's button not taken for it") << u"Cut"_s << int(PromptAnswer::Yes);
+    QTest::newRow("Cancel taken for the action") << u"Cancel"_s << int(PromptAnswer::Cancel);
+    QTest::newRow("Escape taken for the action") << u"Escape"_s << int(PromptAnswer::Cancel);
+    QTest::newRow("Enter took the action") << u"Enter"_s << int(PromptAnswer::Cancel);
+}
+
+// A question whose button names what it does: only that button does it.
+void TestQtPrompts::askToActAnswers()
+{
+    QFETCH(QString, click);
+    QFETCH(int, answer);
+
+    QWidget owner;
+    owner.show();
+    QStringList buttons;
+    AtNextModal([&buttons, click](QWidget &modal) {
+        auto *box = qobject_cast<QMessageBox *>(&modal);
+        if (!box)
+            qFatal("no message box is open");
+        for (const QAbstractButton *button : box->buttons())
+            buttons.append(button->text().remove(u'&'));
+        if (click == u"Escape"_s || click == u"Enter"_s) {
+            QTest::keyClick(box, click == u"Escape"_s ? Qt::Key_Escape : Qt::Key_Return);
+            return;
+        }
+        for (QAbstractButton *button : box->buttons())
+            if (button->text().remove(u'&') == click)
+                button->click();
+    });
+    QtPrompts prompts;
+    const PromptAnswer given =
+        prompts.askToAct(&owner, u"Longer than their slot"_s, u"Cut them?"_s, PromptIcon::Warning, u"Cut"_s);
+    QCOMPARE(int(given), answer);
+    buttons.sort();
+    QCOMPARE(buttons, (QStringList{u"Cancel"_s, u"Cut"_s}));
 }
 
 void TestQtPrompts::textIsNeverMarkup()

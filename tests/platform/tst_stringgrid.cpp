@@ -1,3 +1,4 @@
+#include "GridCellEditor.h"
 #include "RuntimeErrors.h"
 #include "StringGrid.h"
 #include "TestMain.h"
@@ -47,7 +48,7 @@ public:
         grid.activateWindow();
     }
 
-    QLineEdit *editor() const { return qobject_cast<QLineEdit *>(grid.indexWidget(grid.currentIndex())); }
+    GridCellEditor *editor() const { return qobject_cast<GridCellEditor *>(grid.indexWidget(grid.currentIndex())); }
     // Every change the editor hands on, which the table then takes, as a window's
     // handler would.
     void recordEdits()
@@ -160,6 +161,12 @@ private slots:
     void editorAndTableAreOneCopy();
     void tabRunsThroughTheRows();
     void currentCellStaysInTheTextColumn();
+    void editorKeepsTheCellsLineBreaks_data();
+    void editorKeepsTheCellsLineBreaks();
+    void whatLeavesTheEditorIsTheCellsText_data();
+    void whatLeavesTheEditorIsTheCellsText();
+    void clickPlacesTheCaretAndKeysSelect_data();
+    void clickPlacesTheCaretAndKeysSelect();
 };
 
 void TestStringGrid::modelStaysConsistent()
@@ -732,7 +739,7 @@ void TestStringGrid::editorAndTableAreOneCopy()
     keyed.grid.table().setCell(StringTable::TextColumn, 1, u"ab"_s);
     QCOMPARE(keyed.editor()->cursorPosition(), 1);
     keyed.grid.table().setCell(StringTable::TextColumn, 1, u"ab\r"_s);
-    QCOMPARE(keyed.editor()->text(), u"ab\r"_s);
+    QCOMPARE(keyed.editor()->cellText(), u"ab\r"_s);
     QCOMPARE(keyed.edits.size(), 2);
 
     const QString longText(40000, u'x');
@@ -775,6 +782,164 @@ void TestStringGrid::currentCellStaysInTheTextColumn()
     QTest::mouseClick(keyed.grid.viewport(), Qt::LeftButton, Qt::NoModifier, textCell.center());
     QCOMPARE(keyed.grid.Row(), 3);
     QCOMPARE(keyed.keys, QList<char32_t>());
+}
+
+void TestStringGrid::editorKeepsTheCellsLineBreaks_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<int>("start");
+    QTest::addColumn<int>("length");
+    QTest::addColumn<QString>("action");
+    QTest::addColumn<bool>("refuseLineBreak");
+    QTest::addColumn<QString>("textAfter");
+
+    const auto row = [](const char *name, const QString &text, int start, int length, const QString &action,
+                        const QString &textAfter, bool refuse = false) {
+        QTest::newRow(name) << text << start << length << action << refuse << textAfter;
+    };
+    row("a key after a line break made it a blank", u"ab\r"_s, 3, 0, u"type x"_s, u"ab\rx"_s);
+    row("Backspace after a mark left the line break", u"ab\rc"_s, 3, 0, u"Backspace"_s, u"abc"_s);
+    row("Backspace between CR and LF took the CR", u"a\r\nb"_s, 2, 0, u"Backspace"_s, u"a\nb"_s);
+    row("Delete between CR and LF took the LF", u"a\r\nb"_s, 2, 0, u"Delete"_s, u"a\rb"_s);
+    row("a typed arrow became a line break", u"a\r"_s, 2, 0, u"type \u21B5"_s, u"a\r\u21B5"_s);
+    row("a key over a selected line break kept it", u"a\rb"_s, 1, 1, u"type x"_s, u"axb"_s);
+    row("a pasted line feed became a carriage return", u"ab"_s, 1, 0, u"paste \n"_s, u"a\nb"_s);
+    row("an arrow pasted over a line break stayed a line break", u"a\rb"_s, 1, 1, u"paste \u21B5"_s, u"a\u21B5b"_s);
+    row("Shift+Enter appended instead of at the caret", u"abc"_s, 1, 0, u"Shift+Enter"_s, u"a\rbc"_s);
+    row("Shift+Enter left the selection", u"abc"_s, 1, 1, u"Shift+Enter"_s, u"a\rc"_s);
+    row("Shift+Enter of the keypad typed a character", u"ab"_s, 1, 0, u"keypad Shift+Enter"_s, u"a\rb"_s);
+    row("a refused Shift+Enter went in", u"ab"_s, 1, 0, u"Shift+Enter"_s, u"ab"_s, true);
+}
+
+// The editor shows each line break as a mark, as the grid does, and the cell keeps
+// its own line breaks through every change, however alike they look.
+void TestStringGrid::editorKeepsTheCellsLineBreaks()
+{
+    QFETCH(QString, text);
+    QFETCH(int, start);
+    QFETCH(int, length);
+    QFETCH(QString, action);
+    QFETCH(bool, refuseLineBreak);
+    QFETCH(QString, textAfter);
+
+    KeyedGrid keyed(3);
+    QVERIFY(QTest::qWaitForWindowActive(&keyed.grid));
+    keyed.recordEdits();
+    QObject::connect(&keyed.grid, &StringGrid::lineBreakKey,
+                     [refuseLineBreak](bool &allowed) { allowed = !refuseLineBreak; });
+    keyed.grid.table().setCell(StringTable::TextColumn, 1, text);
+    GridCellEditor &editor = *keyed.editor();
+    QCOMPARE(editor.text(), QString(text).replace(u'\r', u'\u21B5').replace(u'\n', u'\u21B5'));
+    editor.setFocus();
+    if (length > 0)
+        editor.setSelection(start, length);
+    else
+        editor.setCursorPosition(start);
+    if (action.startsWith(u"type "_s)) {
+        const QString typed = action.mid(5);
+        press(Qt::Key_unknown, Qt::NoModifier, typed);
+    } else if (action == u"Backspace"_s) {
+        press(Qt::Key_Backspace);
+    } else if (action == u"Delete"_s) {
+        press(Qt::Key_Delete);
+    } else if (action.startsWith(u"paste "_s)) {
+        QGuiApplication::clipboard()->setText(action.mid(6));
+        press(Qt::Key_V, Qt::ControlModifier);
+    } else if (action == u"Shift+Enter"_s) {
+        press(Qt::Key_Return, Qt::ShiftModifier);
+    } else {
+        press(Qt::Key_Enter, Qt::ShiftModifier | Qt::KeypadModifier);
+    }
+    QCOMPARE(keyed.text(1), textAfter);
+    QCOMPARE(editor.cellText(), textAfter);
+    QCOMPARE(editor.text(), QString(textAfter).replace(u'\r', u'\u21B5').replace(u'\n', u'\u21B5'));
+    const bool lineBreak = action.contains(u"Enter"_s);
+    QCOMPARE(keyed.keys, lineBreak ? QList<char32_t>() : keyed.keys);
+    if (lineBreak && !refuseLineBreak)
+        QCOMPARE(keyed.edits.last().kind, TextEditKind::LineBreak);
+}
+
+void TestStringGrid::whatLeavesTheEditorIsTheCellsText_data()
+{
+    QTest::addColumn<QString>("way");
+    QTest::addColumn<QString>("textAfter");
+    QTest::newRow("Ctrl+C copied marks") << u"Ctrl+C"_s << u"a\r\nb"_s;
+    QTest::newRow("Ctrl+X cut marks") << u"Ctrl+X"_s << u"a"_s;
+    QTest::newRow("the menu's Copy copied marks") << u"Copy"_s << u"a\r\nb"_s;
+    QTest::newRow("the menu's Cut cut marks") << u"Cut"_s << u"a"_s;
+}
+
+void TestStringGrid::whatLeavesTheEditorIsTheCellsText()
+{
+    QFETCH(QString, way);
+    QFETCH(QString, textAfter);
+
+    KeyedGrid keyed(3);
+    QVERIFY(QTest::qWaitForWindowActive(&keyed.grid));
+    keyed.recordEdits();
+    keyed.grid.table().setCell(StringTable::TextColumn, 1, u"a\r\nb"_s);
+    GridCellEditor &editor = *keyed.editor();
+    editor.setFocus();
+    editor.setSelection(1, 3);
+    QGuiApplication::clipboard()->clear();
+    if (way == u"Ctrl+C"_s) {
+        press(Qt::Key_C, Qt::ControlModifier);
+    } else if (way == u"Ctrl+X"_s) {
+        press(Qt::Key_X, Qt::ControlModifier);
+    } else {
+        QObject::connect(&keyed.grid, &StringGrid::contextMenu, [way](QMenu &menu) {
+            for (QAction *action : menu.actions())
+                if (action->text().section(u'\t', 0, 0).remove(u'&') == way)
+                    QTimer::singleShot(0, action, &QAction::trigger);
+            QTimer::singleShot(0, &menu, &QMenu::close);
+        });
+        QContextMenuEvent event(QContextMenuEvent::Keyboard, QPoint(5, 5), editor.mapToGlobal(QPoint(5, 5)));
+        QApplication::sendEvent(&editor, &event);
+    }
+    QCOMPARE(QGuiApplication::clipboard()->text(), u"\r\nb"_s);
+    QCOMPARE(keyed.text(1), textAfter);
+    QCOMPARE(editor.cellText(), textAfter);
+}
+
+void TestStringGrid::clickPlacesTheCaretAndKeysSelect_data()
+{
+    QTest::addColumn<QString>("way");
+    QTest::addColumn<int>("selected");
+    QTest::addColumn<int>("caret");
+    QTest::newRow("a click after the text selected it all") << u"click after the text"_s << 0 << 9;
+    QTest::newRow("a click at the start of the text selected it all") << u"click at the start"_s << 0 << 0;
+    QTest::newRow("Down no longer selected the text") << u"Down"_s << 9 << 9;
+    QTest::newRow("Tab no longer selected the text") << u"Tab"_s << 9 << 9;
+}
+
+// A click into a text puts the caret where the pointer is, as in every text field; a
+// cell reached by the keyboard has its text selected, so that typing replaces it.
+void TestStringGrid::clickPlacesTheCaretAndKeysSelect()
+{
+    QFETCH(QString, way);
+    QFETCH(int, selected);
+    QFETCH(int, caret);
+
+    KeyedGrid keyed(4);
+    QVERIFY(QTest::qWaitForWindowActive(&keyed.grid));
+    for (int row = 1; row < 4; ++row)
+        keyed.grid.table().setCell(StringTable::TextColumn, row, u"Настройки"_s);
+    keyed.setCurrentRow(1);
+    keyed.editor()->setFocus();
+    const QRect cell = keyed.grid.visualRect(keyed.grid.model()->index(2, StringTable::TextColumn));
+    if (way == u"click after the text"_s)
+        QTest::mouseClick(keyed.grid.viewport(), Qt::LeftButton, Qt::NoModifier, {cell.right() - 2, cell.center().y()});
+    else if (way == u"click at the start"_s)
+        QTest::mouseClick(keyed.grid.viewport(), Qt::LeftButton, Qt::NoModifier, {cell.left() + 1, cell.center().y()});
+    else if (way == u"Down"_s)
+        press(Qt::Key_Down);
+    else
+        press(Qt::Key_Tab);
+    QCOMPARE(keyed.grid.Row(), 2);
+    const GridCellEditor &editor = *keyed.editor();
+    QCOMPARE(QApplication::focusWidget(), &editor);
+    QCOMPARE(editor.selectedText().size(), selected);
+    QCOMPARE(editor.cursorPosition(), caret);
 }
 
 KORVEX_TEST_MAIN(TestStringGrid)

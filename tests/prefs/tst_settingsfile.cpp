@@ -323,14 +323,22 @@ void TestSettingsFile::editorSettingsRead_data()
     QTest::addColumn<QByteArray>("file");
     QTest::addColumn<bool>("showRoomLeft");
     QTest::addColumn<QString>("reference");
-    QTest::newRow("no section turned the room left off") << QByteArray("[Fonts]\r\n") << true << QString();
-    QTest::newRow("0 left the room shown") << QByteArray("[Editor]\r\nShow_room_left=0\r\n") << false << QString();
+    QTest::addColumn<bool>("softLimit");
+    QTest::newRow("no section turned the room left off") << QByteArray("[Fonts]\r\n") << true << QString() << false;
+    QTest::newRow("0 left the room shown")
+        << QByteArray("[Editor]\r\nShow_room_left=0\r\n") << false << QString() << false;
     QTest::newRow("a word did not give the default")
-        << QByteArray("[Editor]\r\nShow_room_left=no\r\n") << true << QString();
+        << QByteArray("[Editor]\r\nShow_room_left=no\r\n") << true << QString() << false;
     QTest::newRow("the reference was lost")
-        << QByteArray("[Editor]\r\nReference_language=en.gz\r\nShow_room_left=1\r\n") << true << u"en.gz"_s;
+        << QByteArray("[Editor]\r\nReference_language=en.gz\r\nShow_room_left=1\r\n") << true << u"en.gz"_s << false;
     QTest::newRow("a key of another section was taken")
-        << QByteArray("[Other]\r\nShow_room_left=0\r\n[Editor]\r\n") << true << QString();
+        << QByteArray("[Other]\r\nShow_room_left=0\r\n[Editor]\r\n") << true << QString() << false;
+    QTest::newRow("the soft limit was lost")
+        << QByteArray("[Editor]\r\nTyping_limit=soft\r\n") << true << QString() << true;
+    QTest::newRow("the soft limit was lost in capitals")
+        << QByteArray("[Editor]\r\nTyping_limit=Soft\r\n") << true << QString() << true;
+    QTest::newRow("a word of its own let typing past the slot")
+        << QByteArray("[Editor]\r\nTyping_limit=loose\r\n") << true << QString() << false;
 }
 
 void TestSettingsFile::editorSettingsRead()
@@ -338,10 +346,12 @@ void TestSettingsFile::editorSettingsRead()
     QFETCH(QByteArray, file);
     QFETCH(bool, showRoomLeft);
     QFETCH(QString, reference);
+    QFETCH(bool, softLimit);
     writeFile(settingsPath(), file);
     const EditorSettings settings = SettingsFile().readEditorSettings();
     QCOMPARE(settings.showRoomLeft, showRoomLeft);
     QCOMPARE(settings.referenceLanguage, reference);
+    QCOMPARE(settings.softTypingLimit, softLimit);
 }
 
 void TestSettingsFile::editorSettingWrittenAlone_data()
@@ -353,6 +363,8 @@ void TestSettingsFile::editorSettingWrittenAlone_data()
     QTest::newRow("reference wrote the room left too")
         << int(EditorSetting::ReferenceLanguage)
         << QByteArray("[Fonts]\r\nForm=x\r\n[Editor]\r\nReference_language=en.gz\r\n");
+    QTest::newRow("the typing limit wrote the others too")
+        << int(EditorSetting::TypingLimit) << QByteArray("[Fonts]\r\nForm=x\r\n[Editor]\r\nTyping_limit=soft\r\n");
 }
 
 // Each of the editor's settings is written when the user sets it, and no other with it.
@@ -364,6 +376,7 @@ void TestSettingsFile::editorSettingWrittenAlone()
     EditorSettings settings;
     settings.showRoomLeft = false;
     settings.referenceLanguage = u"en.gz"_s;
+    settings.softTypingLimit = true;
     SettingsFile().writeEditorSetting(EditorSetting(setting), settings);
     QCOMPARE(readFile(settingsPath()), written);
 }

@@ -8,6 +8,7 @@ PromptAnswer escapeAnswer(PromptButtons buttons)
     case PromptButtons::YesNo:
         return PromptAnswer::No;
     case PromptButtons::YesNoCancel:
+    case PromptButtons::ActionCancel:
         return PromptAnswer::Cancel;
     case PromptButtons::Ok:
         break;
@@ -20,12 +21,22 @@ PromptAnswer escapeAnswer(PromptButtons buttons)
 PromptAnswer ScriptedPrompts::messageBox(QWidget *owner, const QString &caption, const QString &text, PromptIcon icon,
                                          PromptButtons buttons)
 {
-    const RecordedPrompt prompt{owner, caption, text, icon, buttons};
+    return answer(RecordedPrompt{owner, caption, text, icon, buttons, {}});
+}
+
+PromptAnswer ScriptedPrompts::askToAct(QWidget *owner, const QString &caption, const QString &text, PromptIcon icon,
+                                       const QString &action)
+{
+    return answer(RecordedPrompt{owner, caption, text, icon, PromptButtons::ActionCancel, action});
+}
+
+PromptAnswer ScriptedPrompts::answer(const RecordedPrompt &prompt)
+{
     prompts.append(prompt);
     if (whilePrompting)
         whilePrompting(prompt);
     if (answers.empty())
-        return escapeAnswer(buttons);
+        return escapeAnswer(prompt.buttons);
     const PromptAnswer answer = answers.front();
     answers.pop_front();
     return answer;

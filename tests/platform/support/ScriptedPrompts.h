@@ -28,6 +28,8 @@ struct RecordedPrompt
     QString text;
     PromptIcon icon = PromptIcon::None;
     PromptButtons buttons = PromptButtons::Ok;
+    // The caption of the button of ActionCancel.
+    QString action;
 };
 
 // Prompts answered by the test: each message box is recorded and takes the next
@@ -39,6 +41,9 @@ class ScriptedPrompts : public Prompts
 public:
     PromptAnswer messageBox(QWidget *owner, const QString &caption, const QString &text, PromptIcon icon,
                             PromptButtons buttons) override;
+    // Yes for the action; with no queued answer, Cancel.
+    PromptAnswer askToAct(QWidget *owner, const QString &caption, const QString &text, PromptIcon icon,
+                          const QString &action) override;
     std::optional<QString> browseForFolder(QWidget *owner, const QString &title) override;
     // Takes the next queued number; none left, or one outside the range, which the
     // real prompt would not let through, cancels it.
@@ -54,4 +59,7 @@ public:
     QList<RecordedPrompt> prompts;
     QStringList folderTitles;
     QList<RecordedNumberPrompt> numberPrompts;
+
+private:
+    PromptAnswer answer(const RecordedPrompt &prompt);
 };
