@@ -34,6 +34,7 @@ constexpr FilterEntry FilterEntries[] = {
     {RowFilter::EmptyTexts, EditorText::EmptyTexts, false},
     {RowFilter::SameAsReference, EditorText::SameAsReference, true},
     {RowFilter::EditedSinceOpened, EditorText::EditedSinceOpened, false},
+    {RowFilter::OverTheirSlot, EditorText::OverTheirSlot, false},
 };
 
 bool sameName(const QString &a, const QString &b)

@@ -23,6 +23,7 @@ constexpr std::array<EditorTextDefinition, EditorTextCount> Definitions = {{
     {EmptyTexts, "EmptyTexts"_L1, "&Empty texts"_L1},
     {SameAsReference, "SameAsReference"_L1, "&Same as reference"_L1},
     {EditedSinceOpened, "EditedSinceOpened"_L1, "E&dited since opened"_L1},
+    {OverTheirSlot, "OverTheirSlot"_L1, "&Over their slot"_L1},
     {RevertText, "RevertText"_L1, "Re&vert this text"_L1},
     {NextProblem, "NextProblem"_L1, "&Next problem"_L1},
     {PreviousProblem, "PreviousProblem"_L1, "&Previous problem"_L1},

@@ -24,6 +24,7 @@ enum class EditorText {
     EmptyTexts,
     SameAsReference,
     EditedSinceOpened,
+    OverTheirSlot,
     RevertText,
     NextProblem,
     PreviousProblem,

@@ -212,6 +212,8 @@ private slots:
     void filters_data();
     void filters();
     void filterThatKeepsNoRowIsRefused();
+    void textsPastTheirSlotAreFound_data();
+    void textsPastTheirSlotAreFound();
     void filterByFindingsFollowsTheReference();
     void filtersEndWithTheTable_data();
     void filtersEndWithTheTable();
@@ -783,6 +785,36 @@ void TestTranslationAids::filterThatKeepsNoRowIsRefused()
     QCOMPARE(m_tone.calls, TheRefusalTone);
     QCOMPARE(shownRows().size(), RowCount);
     QCOMPARE(aids().filter(), RowFilter::AllRows);
+}
+
+void TestTranslationAids::textsPastTheirSlotAreFound_data()
+{
+    QTest::addColumn<bool>("withReference");
+    QTest::newRow("with a reference") << true;
+    QTest::newRow("without a reference, which gives no other findings") << false;
+}
+
+// The soft limit lets a text past its slot: its room left is below zero, its item an
+// error, and a filter of its own shows such rows, with a reference or without.
+void TestTranslationAids::textsPastTheirSlotAreFound()
+{
+    QFETCH(bool, withReference);
+    start(withReference ? remembering(Reference) : EditorSettings());
+    open();
+    // No text is past its slot yet: the filter keeps no row and is refused.
+    QVERIFY(pickFromMenu(1, {u"Show"_s, u"Over their slot"_s}));
+    QCOMPARE(aids().filter(), RowFilter::AllRows);
+    form().actSoftTypingLimit->trigger();
+    makeCurrent(5); // fills its slot
+    QTest::keyClick(editor(), Qt::Key_End);
+    QTest::keyClicks(editor(), u"!!"_s);
+    QCOMPARE(aids().textNote(5)->text, u"-2"_s);
+    const int hue = aids().itemMark(5).hsvHue();
+    QVERIFY2(aids().itemMark(5).isValid() && (hue < 15 || hue > 345), "the item is marked red, as an error");
+    QVERIFY(aids().toolTip(StringTable::ItemNumberColumn, 5).startsWith(u"error: text of 6 UTF-16 code units"_s));
+    QVERIFY(pickFromMenu(5, {u"Show"_s, u"Over their slot"_s}));
+    QCOMPARE(shownRows(), QList<int>{5});
+    QCOMPARE(aids().filter(), RowFilter::OverTheirSlot);
 }
 
 void TestTranslationAids::filterByFindingsFollowsTheReference()
