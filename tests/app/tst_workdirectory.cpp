@@ -247,7 +247,11 @@ void TestWorkDirectory::selectPickOpenSave()
 // application title: while a language is open, the title shows it before the caption.
 void TestWorkDirectory::windowTitleShowsTheWork()
 {
+    // The start sets the stored caption; a save's wait would let it come later.
+    form().tmr2->stop();
+    form().tmr2Timer();
     const QString caption = form().windowTitle();
+    QCOMPARE(caption, u"KORVEX v1.0 - mobile language pack editor"_s);
     const auto shown = [&caption](const QString &state) { return state + u" \u2014 "_s + caption; };
     Pack pack;
     choose(pack);
