@@ -36,10 +36,8 @@ private slots:
     void typingKeepsTheSlot();
     void badSlotLengthChangesNothing_data();
     void badSlotLengthChangesNothing();
-    void lineBreakButton_data();
-    void lineBreakButton();
-    void lineBreakKey_data();
-    void lineBreakKey();
+    void lineBreak_data();
+    void lineBreak();
     void softLimitGoesPastTheSlot_data();
     void softLimitGoesPastTheSlot();
     void inputMethodTextStopsAtTheSlot_data();
@@ -239,23 +237,40 @@ void TestGridEditing::badSlotLengthChangesNothing()
     QCOMPARE(m_fixture->prompts.prompts[0].text, message);
 }
 
-void TestGridEditing::lineBreakButton_data()
+void TestGridEditing::lineBreak_data()
 {
+    QTest::addColumn<bool>("key"); // Shift+Enter, else the line-break button
     QTest::addColumn<QString>("slot");
     QTest::addColumn<QString>("text");
     QTest::addColumn<int>("caret");
     QTest::addColumn<QString>("textAfter");
 
-    QTest::newRow("full text sounds the tone and stays") << u"5"_s << u"abcde"_s << 2 << u"abcde"_s;
-    QTest::newRow("3 of 5 appends at the end, caret at the start") << u"5"_s << u"abc"_s << 0 << u"abc\r"_s;
-    QTest::newRow("3 of 5 appends at the end, caret in the middle") << u"5"_s << u"abc"_s << 1 << u"abc\r"_s;
-    QTest::newRow("text past its slot still takes one") << u"5"_s << u"abcdef"_s << 6 << u"abcdef\r"_s;
-    QTest::newRow("empty slot of 0 is full") << u"0"_s << u""_s << 0 << u""_s;
-    QTest::newRow("negative slot is never full") << u"-1"_s << u""_s << 0 << u"\r"_s;
+    const auto button = [](const char *name, const QString &slot, const QString &text, int caret,
+                           const QString &textAfter) {
+        QTest::newRow(name) << false << slot << text << caret << textAfter;
+    };
+    button("button: full text sounds the tone and stays", u"5"_s, u"abcde"_s, 2, u"abcde"_s);
+    button("button: 3 of 5 appends at the end, caret at the start", u"5"_s, u"abc"_s, 0, u"abc\r"_s);
+    button("button: 3 of 5 appends at the end, caret in the middle", u"5"_s, u"abc"_s, 1, u"abc\r"_s);
+    button("button: text past its slot still takes one", u"5"_s, u"abcdef"_s, 6, u"abcdef\r"_s);
+    button("button: empty slot of 0 is full", u"0"_s, u""_s, 0, u""_s);
+    button("button: negative slot is never full", u"-1"_s, u""_s, 0, u"\r"_s);
+
+    // Shift+Enter puts the line break where the caret is, with the button's rule.
+    const auto key = [](const char *name, const QString &slot, const QString &text, int caret,
+                        const QString &textAfter) {
+        QTest::newRow(name) << true << slot << text << caret << textAfter;
+    };
+    key("Shift+Enter: full text took a line break", u"5"_s, u"abcde"_s, 2, u"abcde"_s);
+    key("Shift+Enter: 3 of 5 with the caret at the start appended", u"5"_s, u"abc"_s, 0, u"\rabc"_s);
+    key("Shift+Enter: 3 of 5 with the caret in the middle appended", u"5"_s, u"abc"_s, 1, u"a\rbc"_s);
+    key("Shift+Enter: text past its slot refused what the button takes", u"5"_s, u"abcdef"_s, 3, u"abc\rdef"_s);
+    key("Shift+Enter: empty slot of 0 took one", u"0"_s, u""_s, 0, u""_s);
 }
 
-void TestGridEditing::lineBreakButton()
+void TestGridEditing::lineBreak()
 {
+    QFETCH(bool, key);
     QFETCH(QString, slot);
     QFETCH(QString, text);
     QFETCH(int, caret);
@@ -264,52 +279,22 @@ void TestGridEditing::lineBreakButton()
     layOut(slot, text);
     editor()->setFocus();
     editor()->setCursorPosition(caret);
-    QTest::mouseClick(form().btn4, Qt::LeftButton);
-
-    const bool appended = textAfter != text;
-    QCOMPARE(textOf(1), textAfter);
-    QCOMPARE(textOf(2), QString());
-    QCOMPARE(editor()->cellText(), textAfter);
-    QCOMPARE(m_tone.calls, appended ? QList<ToneCall>() : TheTone);
-    QCOMPARE(Modified, appended);
-    QCOMPARE(Application::instance()->title(), appended ? u"* "_s + Language : ApplicationTitle.toString());
-}
-
-void TestGridEditing::lineBreakKey_data()
-{
-    QTest::addColumn<QString>("slot");
-    QTest::addColumn<QString>("text");
-    QTest::addColumn<int>("caret");
-    QTest::addColumn<QString>("textAfter");
-
-    QTest::newRow("full text took a line break") << u"5"_s << u"abcde"_s << 2 << u"abcde"_s;
-    QTest::newRow("3 of 5 with the caret at the start appended") << u"5"_s << u"abc"_s << 0 << u"\rabc"_s;
-    QTest::newRow("3 of 5 with the caret in the middle appended") << u"5"_s << u"abc"_s << 1 << u"a\rbc"_s;
-    QTest::newRow("text past its slot refused what the button takes") << u"5"_s << u"abcdef"_s << 3 << u"abc\rdef"_s;
-    QTest::newRow("empty slot of 0 took one") << u"0"_s << u""_s << 0 << u""_s;
-}
-
-// Shift+Enter puts the line break where the caret is, with the button's rule, and the
-// editor shows it as the grid does.
-void TestGridEditing::lineBreakKey()
-{
-    QFETCH(QString, slot);
-    QFETCH(QString, text);
-    QFETCH(int, caret);
-    QFETCH(QString, textAfter);
-
-    layOut(slot, text);
-    editor()->setFocus();
-    editor()->setCursorPosition(caret);
-    QTest::keyClick(editor(), Qt::Key_Return, Qt::ShiftModifier);
+    if (key)
+        QTest::keyClick(editor(), Qt::Key_Return, Qt::ShiftModifier);
+    else
+        QTest::mouseClick(form().btn4, Qt::LeftButton);
 
     const bool inserted = textAfter != text;
     QCOMPARE(textOf(1), textAfter);
+    QCOMPARE(textOf(2), QString());
     QCOMPARE(editor()->cellText(), textAfter);
+    // The editor shows each line break as the grid does.
     QCOMPARE(editor()->text(), QString(textAfter).replace(u'\r', u'\u21B5'));
-    QCOMPARE(editor()->cursorPosition(), inserted ? caret + 1 : caret);
+    if (key)
+        QCOMPARE(editor()->cursorPosition(), inserted ? caret + 1 : caret);
     QCOMPARE(m_tone.calls, inserted ? QList<ToneCall>() : TheTone);
     QCOMPARE(Modified, inserted);
+    QCOMPARE(Application::instance()->title(), inserted ? u"* "_s + Language : ApplicationTitle.toString());
     if (inserted)
         QCOMPARE(form().actUndo->text(), u"&Undo line break in item 1"_s);
 }
