@@ -7,7 +7,7 @@
 // How korvex-pack ends.
 enum ExitStatus : int {
     ExitDone = 0,      // done, and nothing found
-    ExitFound = 1,     // errors or warnings found, or rows refused
+    ExitFound = 1,     // errors or warnings found, rows refused, or texts left that would not fit
     ExitUsage = 2,     // wrong usage
     ExitFileFailed = 3 // a file that cannot be read or written
 };

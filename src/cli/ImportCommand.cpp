@@ -7,8 +7,8 @@
 #include "FileBytes.h"
 #include "LanguageFile.h"
 #include "LanguageImport.h"
+#include "LanguageTarget.h"
 #include "Pack.h"
-#include "PackDirectory.h"
 #include "RuntimeErrors.h"
 
 #include <QDir>
@@ -108,7 +108,7 @@ int RunImport(const QStringList &arguments)
     line.addPositional(u"PACK"_s, u"The pack directory."_s);
     line.addPositional(u"LANG"_s, u"The language to import into: \"ru\" or \"ru.gz\"."_s);
     line.addPositional(u"FILE"_s, u"The XLIFF, PO or CSV file to read."_s);
-    line.addOption({u"output"_s, u"The language file to write."_s, u"PATH"_s});
+    line.addOption(LanguageTarget::outputOption());
     line.addOption(ExchangeFormatOption());
     line.addOption({u"cut"_s, u"Cuts a text over its slot at a character boundary instead of refusing it."_s});
     line.addOption({u"strict"_s, u"Writes nothing when the check finds an error in a text the import changes\n"_s
@@ -122,17 +122,8 @@ int RunImport(const QStringList &arguments)
 
     const Pack pack = Pack::open(line.positional()[0]);
     const QString file = pack.languageFile(line.positional()[1]);
-    const bool defaultTarget = !line.isSet(u"output"_s);
     const bool force = line.isSet(u"force"_s);
-    const QString saveDirectory = pack.path(QString::fromUtf16(SavedLanguagesDirectory));
-    const QString target = defaultTarget ? saveDirectory + u'/' + file : line.value(u"output"_s);
-    if (pack.holds(target))
-        throw UsageError{
-            u"\"%1\" is a file of the pack itself; give another --output"_s.arg(QDir::toNativeSeparators(target))};
-    const QFileInfo targetInfo(target);
-    if (defaultTarget && !force && (targetInfo.exists() || targetInfo.isSymLink()))
-        throw UsageError{u"\"%1\" is there already and may hold what the editor saved; give --output, "_s
-                         u"or --force to replace it"_s.arg(QDir::toNativeSeparators(target))};
+    const LanguageTarget target(pack, file, line, force);
 
     const auto table = pack.readLanguage(file);
     const QByteArray bytes = loadExchangeFile(exchangeFile, largestExchangeFile(pack.index()));
@@ -170,11 +161,8 @@ int RunImport(const QStringList &arguments)
         PrintMessage(errors > 0 ? summary + u"; written all the same (--strict refuses such a file)"_s : summary);
     }
 
-    const QByteArray encoded = EncodeLanguageFile(*table, pack.itemCount());
-    if (defaultTarget)
-        MakeDirectory(saveDirectory);
-    WriteEncodedLanguageFile(target, encoded);
-    PrintResult(QDir::toNativeSeparators(target) + u": "_s + Counted(result.changed, u"text", u"texts")
+    target.write(EncodeLanguageFile(*table, pack.itemCount()));
+    PrintResult(QDir::toNativeSeparators(target.path()) + u": "_s + Counted(result.changed, u"text", u"texts")
                 + u" changed"_s);
     return ExitDone;
 }

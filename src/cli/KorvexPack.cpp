@@ -27,6 +27,7 @@ const std::vector<Command> &commands()
         {u"check"_s, u"the findings of one language, optionally against a reference"_s, RunCheck},
         {u"export"_s, u"a language to XLIFF 1.2, PO or CSV, with every slot's limit"_s, RunExport},
         {u"import"_s, u"translations from XLIFF, PO or CSV into a new language file"_s, RunImport},
+        {u"replace"_s, u"find and replace in the texts of a language, never past a slot"_s, RunReplace},
     };
     return all;
 }
@@ -34,12 +35,12 @@ const std::vector<Command> &commands()
 QString overview()
 {
     QString text = u"Usage: korvex-pack COMMAND [ARGUMENTS]\n\n"_s
-                   u"Checks, exports and imports the languages of a phone's language pack.\n\nCommands:\n"_s;
+                   u"Checks, exports, imports and edits the languages of a phone's language pack.\n\nCommands:\n"_s;
     for (const Command &command : commands())
         text += u"  %1  %2\n"_s.arg(command.name, -7).arg(command.summary);
     text += u"\n'korvex-pack COMMAND --help' tells more about each.\n"_s
-            u"Exit status: 0 done and nothing found, 1 errors or warnings found or rows refused,\n"_s
-            u"2 wrong usage, 3 a file that cannot be read or written."_s;
+            u"Exit status: 0 done and nothing found, 1 errors or warnings found, rows refused or\n"_s
+            u"texts left that would not fit, 2 wrong usage, 3 a file that cannot be read or written."_s;
     return text;
 }
 

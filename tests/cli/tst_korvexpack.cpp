@@ -53,7 +53,8 @@ Run korvexPack(const QStringList &arguments, const std::function<void(QProcess &
             QString::fromUtf8(process.readAllStandardError())};
 }
 
-QByteArray languageFile(const std::vector<std::pair<qint32, QString>> &texts)
+// The decompressed language file of these slots and texts, each text padded to its slot.
+QByteArray languagePlain(const std::vector<std::pair<qint32, QString>> &texts)
 {
     QByteArray content;
     for (const auto &[length, text] : texts) {
@@ -61,7 +62,23 @@ QByteArray languageFile(const std::vector<std::pair<qint32, QString>> &texts)
         slot.resize(2 * qsizetype(std::max(length, 0)), '\0');
         content += slot;
     }
-    return fixtures::zlibCompress(fixtures::languagePlain(content));
+    return fixtures::languagePlain(content);
+}
+
+QByteArray languageFile(const std::vector<std::pair<qint32, QString>> &texts)
+{
+    return fixtures::zlibCompress(languagePlain(texts));
+}
+
+// The slots of the pack that the replace tests make, items 1 to 4.
+const std::vector<qint32> ReplaceSlots = {8, 9, 6, 4};
+
+std::vector<std::pair<qint32, QString>> inReplaceSlots(const QStringList &texts)
+{
+    std::vector<std::pair<qint32, QString>> filled;
+    for (qsizetype k = 0; k < texts.size(); ++k)
+        filled.push_back({ReplaceSlots[size_t(k)], texts[k]});
+    return filled;
 }
 
 } // namespace
@@ -106,6 +123,9 @@ private slots:
     void importOfAFileNestedDeep();
     void importMessagesShowNoControlCharacters_data();
     void importMessagesShowNoControlCharacters();
+    void replace_data();
+    void replace();
+    void replaceKeepsWhatTheEditorSaved();
 
 private:
     QString packFile(const QString &name) const { return m_pack + u'/' + name; }
@@ -145,6 +165,8 @@ void TestKorvexPack::helpOfEveryCommand_data()
                             << u"Usage: korvex-pack export PACK LANG [--reference LANG] --output FILE"_s;
     QTest::newRow("import") << QStringList{u"help"_s, u"import"_s}
                             << u"Usage: korvex-pack import PACK LANG FILE [--output PATH]"_s;
+    QTest::newRow("replace") << QStringList{u"replace"_s, u"--help"_s}
+                             << u"Usage: korvex-pack replace PACK LANG FIND REPLACEMENT [--regex]"_s;
 }
 
 void TestKorvexPack::helpOfEveryCommand()
@@ -202,6 +224,17 @@ void TestKorvexPack::wrongUsage_data()
     QTest::newRow("export over a file of the pack")
         << QStringList{u"export"_s, u"PACK"_s, u"ru"_s, u"--format"_s, u"po"_s, u"--output"_s, u"PACK/EN.gz"_s}
         << u"korvex-pack export: \"PACK/EN.gz\" is a file of the pack itself; give another --output"_s;
+    QTest::newRow("replace with an expression that does not compile")
+        << QStringList{u"replace"_s, u"PACK"_s, u"ru"_s, u"a("_s, u"x"_s, u"--regex"_s}
+        << u"korvex-pack replace: the regular expression does not compile: missing closing parenthesis at offset 2\n"_s;
+    QTest::newRow("replace of nothing") << QStringList{u"replace"_s, u"PACK"_s, u"ru"_s, QString(), u"x"_s}
+                                        << u"korvex-pack replace: FIND is empty; give a text to find\n"_s;
+    QTest::newRow("replace in a language the pack does not have")
+        << QStringList{u"replace"_s, u"PACK"_s, u"fr"_s, u"a"_s, u"b"_s}
+        << u"korvex-pack replace: PACK: the pack has no language \"fr\"; it has el, en, ru\n"_s;
+    QTest::newRow("replace over a file of the pack")
+        << QStringList{u"replace"_s, u"PACK"_s, u"ru"_s, u"a"_s, u"b"_s, u"--output"_s, u"PACK/RU.gz"_s}
+        << u"korvex-pack replace: \"PACK/RU.gz\" is a file of the pack itself; give another --output"_s;
     QTest::newRow("import over a file of the pack")
         << QStringList{u"import"_s, u"PACK"_s, u"ru"_s, u"ru.po"_s, u"--output"_s, u"PACK/ru.gz"_s}
         << u"korvex-pack import: \"PACK/ru.gz\" is a file of the pack itself; give another --output"_s;
@@ -256,6 +289,12 @@ void TestKorvexPack::fileThatCannotBeReadOrWritten_data()
     QTest::newRow("save directory that cannot be made")
         << QStringList{u"import"_s, u"DIR/saved-is-a-file"_s, u"en"_s, u"DIR/en.csv"_s}
         << u"korvex-pack import: Cannot create directory \"DIR/saved-is-a-file/SAVED_LANGUAGES\". File exists\n"_s;
+    QTest::newRow("replace in a damaged language file")
+        << QStringList{u"replace"_s, u"PACK"_s, u"el"_s, u"a"_s, u"b"_s, u"--dry-run"_s}
+        << u"korvex-pack replace: PACK/el.gz: its compressed data is damaged\n"_s;
+    QTest::newRow("replace into a save directory that cannot be made")
+        << QStringList{u"replace"_s, u"DIR/saved-is-a-file"_s, u"en"_s, u"a"_s, u"c"_s}
+        << u"korvex-pack replace: Cannot create directory \"DIR/saved-is-a-file/SAVED_LANGUAGES\". File exists\n"_s;
     QTest::newRow("output in a folder that is not there")
         << QStringList{u"export"_s, u"PACK"_s, u"en"_s, u"--output"_s, u"DIR/none/en.csv"_s}
         << u"korvex-pack export: Cannot create file \"DIR/none/en.csv\". "_s;
@@ -812,6 +851,101 @@ void TestKorvexPack::importMessagesShowNoControlCharacters()
     const Run run = korvexPack({u"import"_s, m_small, u"ru"_s, file(name)});
     QCOMPARE(run.exitCode, 1);
     QCOMPARE(run.err, message.replace(u"FILE"_s, QDir::toNativeSeparators(file(name))));
+}
+
+void TestKorvexPack::replace_data()
+{
+    QTest::addColumn<QStringList>("arguments"); // FIND, REPLACEMENT and options
+    QTest::addColumn<QString>("out");
+    QTest::addColumn<QString>("err");
+    QTest::addColumn<int>("exitCode");
+    QTest::addColumn<QStringList>("written"); // the texts of the file written; none when nothing is
+    // The language: "Handy" in a slot of 8, "HANDY aus" of 9, "Handys" of 6, "Kein" of 4.
+    QTest::newRow("every match replaced, case ignored")
+        << QStringList{u"handy"_s, u"Natel"_s} << QString()
+        << u"korvex-pack replace: 3 matches replaced in 3 texts; written to TARGET\n"_s << 0
+        << QStringList{u"Natel"_s, u"Natel aus"_s, u"Natels"_s, u"Kein"_s};
+    QTest::newRow("match case") << QStringList{u"Handy"_s, u"Natel"_s, u"--match-case"_s} << QString()
+                                << u"korvex-pack replace: 2 matches replaced in 2 texts; written to TARGET\n"_s << 0
+                                << QStringList{u"Natel"_s, u"HANDY aus"_s, u"Natels"_s, u"Kein"_s};
+    QTest::newRow("whole words") << QStringList{u"handy"_s, u"Natel"_s, u"--whole-words"_s} << QString()
+                                 << u"korvex-pack replace: 2 matches replaced in 2 texts; written to TARGET\n"_s << 0
+                                 << QStringList{u"Natel"_s, u"Natel aus"_s, u"Handys"_s, u"Kein"_s};
+    QTest::newRow("regular expression with captures")
+        << QStringList{u"^(\\w+) (\\w+)$"_s, u"\\2 \\1"_s, u"--regex"_s} << QString()
+        << u"korvex-pack replace: 1 match replaced in 1 text; written to TARGET\n"_s << 0
+        << QStringList{u"Handy"_s, u"aus HANDY"_s, u"Handys"_s, u"Kein"_s};
+    QTest::newRow("texts that would not fit are left, the others written")
+        << QStringList{u"handy"_s, u"Telefon"_s}
+        << u"de:2: would not fit: 11 units, slot 9\nde:3: would not fit: 8 units, slot 6\n"_s
+        << u"korvex-pack replace: 1 match replaced in 1 text; 2 texts would not fit their slot and were left as "_s
+           u"they were; written to TARGET\n"_s
+        << 1 << QStringList{u"Telefon"_s, u"HANDY aus"_s, u"Handys"_s, u"Kein"_s};
+    QTest::newRow("character outside the BMP counts two units")
+        << QStringList{u"i"_s, u"\U0001F600"_s} << u"de:4: would not fit: 5 units, slot 4\n"_s
+        << u"korvex-pack replace: 0 matches replaced in 0 texts; 1 text would not fit its slot and was left as it was; "_s
+           u"written to TARGET\n"_s
+        << 1 << QStringList{u"Handy"_s, u"HANDY aus"_s, u"Handys"_s, u"Kein"_s};
+    QTest::newRow("dry run prints what would change and writes nothing")
+        << QStringList{u"handy"_s, u"Telefon"_s, u"--dry-run"_s}
+        << u"de:1: \"Handy\" -> \"Telefon\"\nde:2: would not fit: 11 units, slot 9\n"_s
+           u"de:3: would not fit: 8 units, slot 6\n"_s
+        << u"korvex-pack replace: 1 match would be replaced in 1 text; 2 texts would not fit their slot and would "_s
+           u"be left; nothing is written (--dry-run)\n"_s
+        << 1 << QStringList();
+    QTest::newRow("dry run shows a line break as an escape")
+        << QStringList{u" "_s, u"\\n"_s, u"--regex"_s, u"--dry-run"_s}
+        << u"de:2: \"HANDY aus\" -> \"HANDY\\x0Aaus\"\n"_s
+        << u"korvex-pack replace: 1 match would be replaced in 1 text; nothing is written (--dry-run)\n"_s << 0
+        << QStringList();
+    QTest::newRow("nothing found, the language written as it is")
+        << QStringList{u"Telefon"_s, u"Handy"_s} << QString()
+        << u"korvex-pack replace: 0 matches replaced in 0 texts; written to TARGET\n"_s << 0
+        << QStringList{u"Handy"_s, u"HANDY aus"_s, u"Handys"_s, u"Kein"_s};
+}
+
+void TestKorvexPack::replace()
+{
+    QFETCH(QStringList, arguments);
+    QFETCH(QString, err);
+    QFETCH(QStringList, written);
+    const QString pack = file(u"de-pack"_s);
+    QDir().mkpath(pack);
+    writeFile(pack + u"/HeaderInfo.bin"_s, fixtures::indexForSlots(ReplaceSlots));
+    writeFile(pack + u"/de.gz"_s, languageFile(inReplaceSlots({u"Handy"_s, u"HANDY aus"_s, u"Handys"_s, u"Kein"_s})));
+    const QString target = file(u"de-new.gz"_s);
+    const Run run =
+        korvexPack(QStringList{u"replace"_s, pack, u"de"_s} + arguments + QStringList{u"--output"_s, target});
+    QTEST(run.out, "out");
+    QCOMPARE(run.err, err.replace(u"TARGET"_s, QDir::toNativeSeparators(target)));
+    QTEST(run.exitCode, "exitCode");
+    if (written.isEmpty()) {
+        QVERIFY(!QFileInfo::exists(target));
+        return;
+    }
+    QCOMPARE(fixtures::zlibInflate(readFile(target)), languagePlain(inReplaceSlots(written)));
+}
+
+void TestKorvexPack::replaceKeepsWhatTheEditorSaved()
+{
+    QDir().mkpath(m_small + u"/SAVED_LANGUAGES"_s);
+    const QString saved = m_small + u"/SAVED_LANGUAGES/ru.gz"_s;
+    writeFile(saved, "saved in the editor");
+    const Run refused = korvexPack({u"replace"_s, m_small, u"ru"_s, u"OK"_s, u"Ja"_s});
+    QCOMPARE(refused.exitCode, 2);
+    QVERIFY2(refused.err.startsWith(u"korvex-pack replace: \""_s + QDir::toNativeSeparators(saved)
+                                    + u"\" is there already and may hold what the editor saved; give --output, "_s
+                                      u"or --force to replace it\n"_s),
+             qPrintable(refused.err));
+    QCOMPARE(readFile(saved), QByteArray("saved in the editor"));
+
+    const Run forced = korvexPack({u"replace"_s, m_small, u"ru"_s, u"OK"_s, u"Ja"_s, u"--force"_s});
+    QCOMPARE(forced.exitCode, 0);
+    QCOMPARE(forced.out, QString());
+    QCOMPARE(forced.err, u"korvex-pack replace: 1 match replaced in 1 text; written to "_s
+                             + QDir::toNativeSeparators(saved) + u'\n');
+    QCOMPARE(fixtures::zlibInflate(readFile(saved)),
+             fixtures::languagePlain(fixtures::le16(u"a %s"_s) + fixtures::le16(u"Ja"_s)));
 }
 
 QTEST_GUILESS_MAIN(TestKorvexPack)
