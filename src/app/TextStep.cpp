@@ -24,6 +24,8 @@ QString StepName(StepKind kind, int row)
         return EditorString(EditorText::LineBreakStep).arg(row);
     case StepKind::Revert:
         return EditorString(EditorText::RevertStep).arg(row);
+    case StepKind::Replace:
+        return EditorString(EditorText::ReplaceStep).arg(row);
     }
     return {};
 }

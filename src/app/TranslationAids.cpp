@@ -9,6 +9,9 @@
 #include <QPalette>
 #include <QStringList>
 
+#include <algorithm>
+#include <utility>
+
 using namespace Qt::Literals::StringLiterals;
 
 namespace {
@@ -99,6 +102,7 @@ void TranslationAids::setReference(const QString &name, LanguageTexts texts)
     if (filtersByFindings(m_filter) && !setFilter(m_filter))
         setFilter(RowFilter::AllRows);
     showAnnotations();
+    emit referenceChanged();
 }
 
 void TranslationAids::clearReference()
@@ -110,6 +114,7 @@ void TranslationAids::clearReference()
     if (filtersByFindings(m_filter))
         setFilter(RowFilter::AllRows);
     showAnnotations();
+    emit referenceChanged();
 }
 
 bool TranslationAids::setFilter(RowFilter filter)
@@ -130,8 +135,19 @@ bool TranslationAids::setFilter(RowFilter filter)
     return true;
 }
 
+bool TranslationAids::setListedRows(std::vector<int> rows)
+{
+    std::vector<int> before = std::exchange(m_listedRows, std::move(rows));
+    if (setFilter(RowFilter::ListedRows))
+        return true;
+    m_listedRows = std::move(before);
+    return false;
+}
+
 bool TranslationAids::keeps(RowFilter filter, int row) const
 {
+    if (filter == RowFilter::ListedRows)
+        return std::binary_search(m_listedRows.begin(), m_listedRows.end(), row);
     if (const FindingsFilter *byFindings = findingsFilter(filter))
         return m_findings.kinds(row).meets(byFindings->kinds);
     if (filter == RowFilter::EmptyTexts) {
@@ -154,6 +170,8 @@ bool TranslationAids::isEdited(int row) const
 
 std::optional<int> TranslationAids::rowWithFindingFrom(int row, int step) const
 {
+    if (!m_hasReference)
+        return overSlotRowFrom(row, step);
     const std::optional<int> first = m_findings.rowFrom(row, step, ProblemKinds);
     std::optional<int> candidate = first;
     while (candidate && m_grid.isRowHidden(*candidate)) {
@@ -197,6 +215,22 @@ QColor TranslationAids::itemMark(int row) const
     if (!kinds.isEmpty())
         return colorOf(kinds.gravest());
     return isOverSlotWithoutReference(row) ? colorOf(Severity::Error) : QColor();
+}
+
+std::optional<int> TranslationAids::overSlotRowFrom(int row, int step) const
+{
+    const int rows = m_table.rowCount();
+    if (rows <= StringGridModel::FixedRowCount)
+        return std::nullopt;
+    const int items = rows - StringGridModel::FixedRowCount;
+    int candidate = std::clamp(row, int(StringGridModel::FixedRowCount), rows - 1);
+    for (int passed = 0; passed < items; ++passed) {
+        candidate =
+            StringGridModel::FixedRowCount + (candidate - StringGridModel::FixedRowCount + step + items) % items;
+        if (!m_grid.isRowHidden(candidate) && isOverSlotWithoutReference(candidate))
+            return candidate;
+    }
+    return std::nullopt;
 }
 
 bool TranslationAids::isOverSlotWithoutReference(int row) const

@@ -8,6 +8,7 @@
 #include <QString>
 
 #include <optional>
+#include <vector>
 
 class LanguageDocument;
 class StringGrid;
@@ -22,6 +23,8 @@ enum class RowFilter {
     SameAsReference,
     EditedSinceOpened,
     OverTheirSlot,
+    // The rows a command named, such as those a replace left (setListedRows).
+    ListedRows,
 };
 
 // What the editor shows around the texts to help translate them within their slots:
@@ -53,10 +56,14 @@ public:
     // Shows only the rows that `filter` keeps; false, and nothing changed, when it
     // would keep none.
     bool setFilter(RowFilter filter);
+    // Shows only the rows of `rows`, ascending, as the filter ListedRows; false, and
+    // nothing changed, when none of them is in the table.
+    bool setListedRows(std::vector<int> rows);
 
     bool isEdited(int row) const;
     // The row shown with an error or a warning that `step` rows from `row` leads to,
-    // around the end; the rows a filter hides are passed over.
+    // around the end; the rows a filter hides are passed over. Without a reference, the
+    // rows whose texts are past their slot.
     std::optional<int> rowWithFindingFrom(int row, int step) const;
 
     bool splitsTextColumn() const override { return m_hasReference; }
@@ -65,6 +72,10 @@ public:
     bool emphasisesItem(int row) const override;
     QColor itemMark(int row) const override;
     QString toolTip(int column, int row) const override;
+
+signals:
+    // A reference has been shown or taken away.
+    void referenceChanged();
 
 private:
     // A language has just been opened: every row is shown, and no reference until one
@@ -86,6 +97,9 @@ private:
     // A text past its slot, which the soft limit lets in, is an error also where no
     // reference gives the other findings.
     bool isOverSlotWithoutReference(int row) const;
+    // Without a reference, F8 steps among such texts: the row of one that `step` rows
+    // from `row` leads to, around the end and past the hidden rows.
+    std::optional<int> overSlotRowFrom(int row, int step) const;
 
     StringGrid &m_grid;
     const StringGridModel &m_table;
@@ -96,4 +110,5 @@ private:
     LanguageTexts m_reference;
     RowFindings m_findings;
     RowFilter m_filter = RowFilter::AllRows;
+    std::vector<int> m_listedRows;
 };

@@ -6,6 +6,7 @@
 #include "ControlCaption.h"
 #include "ControlLook.h"
 #include "DesignFonts.h"
+#include "FindReplaceDialog.h"
 #include "InterfaceTexts.h"
 #include "ListFiles.h"
 #include "ProgramFolders.h"
@@ -72,6 +73,7 @@ TForm1::TForm1(SettingsStore &settings, QWidget *parent)
     m_journal = std::make_unique<DocumentJournal>(*m_document);
     m_aids = std::make_unique<TranslationAids>(*tntstrngrd1, *m_document);
     CreateGridActions();
+    CreateFindActions();
     setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint
                    | Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint);
     setFixedSize(size());

@@ -21,6 +21,7 @@
 #include <memory>
 #include <optional>
 
+class FindReplaceDialog;
 class QAction;
 class QMenu;
 class QTimer;
@@ -57,6 +58,9 @@ public:
     QAction *actRevertText;
     QAction *actShowRoomLeft;
     QAction *actSoftTypingLimit;
+    // Commands of the whole window.
+    QAction *actFindReplace; // Ctrl+H
+    QAction *actSearchBox;   // Ctrl+F
 
     // Shows the error and asks the main window to close.
     void MyException(QObject *Sender, const std::exception &E);
@@ -71,6 +75,8 @@ public:
     // The open language: its texts and their history.
     LanguageDocument &document() { return *m_document; }
     const DocumentJournal &journal() const { return *m_journal; }
+    // Find and replace: null until Ctrl+H first opens it.
+    FindReplaceDialog *findReplaceDialog() const { return m_findReplace.get(); }
 
 public slots:
     void tmr1Timer();
@@ -116,6 +122,10 @@ public slots:
     void actShowRoomLeftExecute();
     // Typing and pasting go past the slots, or stop at them as the typing rule says.
     void actSoftTypingLimitExecute();
+    // Opens find and replace beside the window, Find holding the search box's text.
+    void actFindReplaceExecute();
+    // The keyboard to the search box, its text selected.
+    void actSearchBoxExecute();
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
@@ -153,6 +163,8 @@ private:
     // Nothing longer than its slot is written unasked: whether the user lets SAVE cut
     // the texts of `items`, which it names.
     bool AgreeToCutTexts(const std::vector<qint32> &items);
+    // Cuts the texts of `items`, as the snapshot holds them, at their slots.
+    void CutToTheirSlots(const std::vector<qint32> &items, const LanguageSnapshot &snapshot);
     struct SaveJob;
     // Runs `work`, the encoding and the writing of a save, on a thread of its own, and
     // waits for it with the window at work; false when it failed.
@@ -179,6 +191,7 @@ private:
     // Next or Prev at the end of the hits; the keyboard stays with the grid.
     void DisableStepButton(QPushButton &button);
     void CreateGridActions();
+    void CreateFindActions();
     // Names the commands of the grid's context menu that keep one name; Undo and Redo
     // name their step, which ShowDocumentState does.
     void NameGridActions();
@@ -207,6 +220,7 @@ private:
     std::unique_ptr<LanguageDocument> m_document;
     std::unique_ptr<DocumentJournal> m_journal;
     std::unique_ptr<TranslationAids> m_aids;
+    std::unique_ptr<FindReplaceDialog> m_findReplace;
     // The application title while the work is not modified: what OPEN, SAVE or a new
     // directory last made it.
     QString m_cleanTitle;

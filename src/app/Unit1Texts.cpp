@@ -4,6 +4,7 @@
 #include "Unit1.h"
 
 #include "EditorTexts.h"
+#include "FindReplaceDialog.h"
 #include "QtTranslation.h"
 
 #include <QAction>
@@ -25,6 +26,8 @@ void TForm1::ApplyEditorTexts(EditorTexts texts)
         tntdt1->setText(EditorString(EditorText::Search));
     }
     NameGridActions();
+    if (m_findReplace)
+        m_findReplace->showTexts();
     ShowDocumentState();
 }
 

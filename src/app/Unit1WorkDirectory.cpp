@@ -9,6 +9,7 @@
 #include "ComboItems.h"
 #include "FileBytes.h"
 #include "IndexFile.h"
+#include "ItemList.h"
 #include "LanguageFile.h"
 #include "ListFiles.h"
 #include "PackDirectory.h"
@@ -207,21 +208,9 @@ TForm1::SaveOutcome TForm1::SaveLanguage()
         // The texts are taken first: a slot length that is no number stops the save
         // before anything is asked or written.
         LanguageSnapshot snapshot = TakeLanguageSnapshot(m_document->table(), ItemCount);
-        if (const std::vector<qint32> over = ItemsOverTheirSlot(snapshot); !over.empty()) {
-            if (!AgreeToCutTexts(over))
-                return SaveOutcome::Declined;
-            // What is saved is what the grid shows: the texts are cut there first, as
-            // one step that undo takes back.
-            std::vector<RowText> cut;
-            for (const qint32 item : over) {
-                const QString &text = snapshot.texts[static_cast<size_t>(item)];
-                const SlotRoom slot = SlotRoomOf(snapshot.slotLengths[static_cast<size_t>(item) - 1], text);
-                cut.push_back({item, CutToUnits(text, slot.room).toString()});
-            }
-            m_document->changeTexts(std::move(cut), EditorString(EditorText::CutStep));
-            snapshot = TakeLanguageSnapshot(m_document->table(), ItemCount);
-        }
-        job->texts = snapshot.texts;
+        const std::vector<qint32> over = ItemsOverTheirSlot(snapshot);
+        if (!over.empty() && !AgreeToCutTexts(over))
+            return SaveOutcome::Declined;
         MakeSaveDirectory(m_document->directory(), STR10);
         target = SaveTarget(m_document->directory(), STR10, m_document->openedName());
         job->target = target;
@@ -239,6 +228,13 @@ TForm1::SaveOutcome TForm1::SaveLanguage()
                 != PromptAnswer::Yes)
                 return SaveOutcome::Declined;
         }
+        // What is saved is what the grid shows: once nothing is left to ask, the texts
+        // are cut there, as one step that undo takes back.
+        if (!over.empty()) {
+            CutToTheirSlots(over, snapshot);
+            snapshot = TakeLanguageSnapshot(m_document->table(), ItemCount);
+        }
+        job->texts = snapshot.texts;
         // A save it replaces is kept outside the pack, right before it is replaced.
         const std::optional<QString> backups =
             saved ? std::optional(BackupFolder(m_document->directory())) : std::nullopt;
@@ -273,18 +269,23 @@ TForm1::SaveOutcome TForm1::SaveLanguage()
     return written ? SaveOutcome::Saved : SaveOutcome::Failed;
 }
 
+void TForm1::CutToTheirSlots(const std::vector<qint32> &items, const LanguageSnapshot &snapshot)
+{
+    std::vector<RowText> cut;
+    for (const qint32 item : items) {
+        const QString &text = snapshot.texts[static_cast<size_t>(item)];
+        const SlotRoom slot = SlotRoomOf(snapshot.slotLengths[static_cast<size_t>(item) - 1], text);
+        cut.push_back({item, CutToUnits(text, slot.room).toString()});
+    }
+    m_document->changeTexts(std::move(cut), EditorString(EditorText::CutStep));
+}
+
 bool TForm1::AgreeToCutTexts(const std::vector<qint32> &items)
 {
     if (items.empty())
         return true;
-    // A long list would fill the screen: the first items tell where to begin.
     constexpr size_t ItemsNamed = 10;
-    QStringList named;
-    for (size_t index = 0; index < std::min(items.size(), ItemsNamed); ++index)
-        named.append(QString::number(items[index]));
-    QString list = named.join(u", "_s);
-    if (items.size() > ItemsNamed)
-        list = EditorString(EditorText::MoreItems).arg(list).arg(items.size() - ItemsNamed);
+    const QString list = ItemList(items, ItemsNamed);
     const QString question = items.size() == 1 ? EditorString(EditorText::CutOneText).arg(list)
                                                : EditorString(EditorText::CutTexts).arg(items.size()).arg(list);
     return Application::instance()->prompts().askToAct(this, EditorString(EditorText::CutCaption), question,

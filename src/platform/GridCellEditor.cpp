@@ -52,8 +52,9 @@ void GridCellEditor::takeEdit(const QString &shown)
             ++start;
         put = shown.mid(start, caret - start);
     }
-    const bool fits = start >= 0 && start <= end && end <= m_cellText.size()
-                      && m_cellText.size() - (end - start) + put.size() == shown.size();
+    const bool fits = start >= 0 && start <= end && end <= m_cellText.size() && end <= m_shownText.size()
+                      && m_cellText.size() - (end - start) + put.size() == shown.size()
+                      && QStringView(shown).sliced(start + put.size()) == QStringView(m_shownText).sliced(end);
     if (!fits) {
         // Not one run up to the caret: what the two texts share at their ends stays.
         start = 0;
@@ -106,9 +107,9 @@ void GridCellEditor::paintEvent(QPaintEvent *event)
 
 bool GridCellEditor::event(QEvent *event)
 {
-    // The line edit would claim these keys for its own history; left unclaimed, they
-    // reach the window's shortcuts.
-    if (event->type() == QEvent::ShortcutOverride && isHistoryKey(*static_cast<QKeyEvent *>(event)))
+    // The line edit would claim these keys for its own history or as characters; left
+    // unclaimed, they reach the window's shortcuts.
+    if (event->type() == QEvent::ShortcutOverride && isWindowCommandKey(*static_cast<QKeyEvent *>(event)))
         return false;
     return QLineEdit::event(event);
 }
@@ -116,7 +117,7 @@ bool GridCellEditor::event(QEvent *event)
 void GridCellEditor::keyPressEvent(QKeyEvent *event)
 {
     // With nothing to undo or redo the window's command is off, and the key arrives here.
-    if (isHistoryKey(*event)) {
+    if (isWindowCommandKey(*event)) {
         event->accept();
         return;
     }

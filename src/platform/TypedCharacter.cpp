@@ -24,6 +24,27 @@ bool isHistoryKey(const QKeyEvent &event)
     return pressed == UndoKey() || RedoKeys().contains(pressed);
 }
 
+QKeySequence SearchBoxKey()
+{
+    return QKeySequence(Qt::CTRL | Qt::Key_F);
+}
+
+QKeySequence FindReplaceKey()
+{
+    return QKeySequence(Qt::CTRL | Qt::Key_H);
+}
+
+bool isFindKey(const QKeyEvent &event)
+{
+    const QKeySequence pressed(event.keyCombination());
+    return pressed == SearchBoxKey() || pressed == FindReplaceKey();
+}
+
+bool isWindowCommandKey(const QKeyEvent &event)
+{
+    return isHistoryKey(event) || isFindKey(event);
+}
+
 bool isLineBreakKey(const QKeyEvent &event)
 {
     const bool enter = event.key() == Qt::Key_Return || event.key() == Qt::Key_Enter;
@@ -33,7 +54,7 @@ bool isLineBreakKey(const QKeyEvent &event)
 
 std::optional<char32_t> typedCharacter(const QKeyEvent &event)
 {
-    if (isShortcut(event) || isHistoryKey(event) || isLineBreakKey(event))
+    if (isShortcut(event) || isWindowCommandKey(event) || isLineBreakKey(event))
         return std::nullopt;
     const int key = event.key();
     switch (key) {

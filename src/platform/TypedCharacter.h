@@ -23,6 +23,16 @@ QList<QKeySequence> RedoKeys();
 // One of them: a command of the window, never a character, whatever the room left.
 bool isHistoryKey(const QKeyEvent &event);
 
+// Ctrl+F, to the window's search box, and Ctrl+H, find and replace: commands of the
+// window, never characters. On the desktop the editor was designed on Ctrl+H typed the
+// character of Backspace; the Backspace key itself still does.
+QKeySequence SearchBoxKey();
+QKeySequence FindReplaceKey();
+bool isFindKey(const QKeyEvent &event);
+
+// A key that the window takes as a command wherever the keyboard is: one of the above.
+bool isWindowCommandKey(const QKeyEvent &event);
+
 // Shift+Enter: a line break at the caret, as the window's rule for line breaks allows;
 // never a character.
 bool isLineBreakKey(const QKeyEvent &event);

@@ -65,9 +65,34 @@ enum class EditorText {
     CutButton,
     JournalFailed,
     ReferenceFailed,
+    FindReplaceCaption,
+    FindLabel,
+    ReplaceLabel,
+    MatchCase,
+    WholeWords,
+    RegularExpression,
+    SearchReferenceToo,
+    ScopeAllRows,
+    ScopeRowsShown,
+    FindNext,
+    ReplaceButton,
+    ReplaceAllButton,
+    CloseButton,
+    ShowThem,
+    ReplaceStep,
+    ReplaceAllStep,
+    FindNotFound,
+    ReplaceWouldNotFit,
+    BadRegularExpression,
+    ReplacedMatches,
+    ReplacedMatchesInOneText,
+    ReplacedOneMatch,
+    LeftTexts,
+    LeftOneText,
+    SettingFailed,
 };
 
-inline constexpr int EditorTextCount = int(EditorText::ReferenceFailed) + 1;
+inline constexpr int EditorTextCount = int(EditorText::SettingFailed) + 1;
 
 struct EditorTextDefinition
 {

@@ -28,6 +28,13 @@ const QString ReferenceLanguageKey = u"Reference_language"_s;
 const QString TypingLimitKey = u"Typing_limit"_s;
 const QString SoftLimit = u"soft"_s;
 const QString HardLimit = u"hard"_s;
+const QString ReplaceSection = u"Replace"_s;
+const QString MatchCaseKey = u"Match_case"_s;
+const QString WholeWordsKey = u"Whole_words"_s;
+const QString RegularExpressionKey = u"Regular_expression"_s;
+const QString ScopeKey = u"Scope"_s;
+const QString AllRowsScope = u"all"_s;
+const QString RowsShownScope = u"shown"_s;
 
 void readFont(const IniFile &ini, const QString &key, QStringView defaultText, QWidget &control)
 {
@@ -41,6 +48,18 @@ ColorValue readColor(const IniFile &ini, const QString &key, ColorValue defaultC
 {
     const std::optional<qint32> value = tryStrToInt(ini.readString(ColorsSection, key, QString()));
     return value ? ColorValue(*value) : defaultColor;
+}
+
+// A switch of [Replace]: on only for a number other than 0, so that a value that does
+// not parse is off, as without the setting.
+bool readSwitch(const IniFile &ini, const QString &key)
+{
+    return tryStrToInt(ini.readString(ReplaceSection, key, QString())).value_or(0) != 0;
+}
+
+QString switchText(bool on)
+{
+    return on ? u"1"_s : u"0"_s;
 }
 
 QString colorText(ColorValue color)
@@ -111,6 +130,37 @@ void SettingsFile::writeEditorSetting(EditorSetting setting, const EditorSetting
         break;
     case EditorSetting::TypingLimit:
         ini.writeString(EditorSection, TypingLimitKey, settings.softTypingLimit ? SoftLimit : HardLimit);
+        break;
+    }
+}
+
+ReplaceSettings SettingsFile::readReplaceSettings()
+{
+    const IniFile ini(SettingsFilePath());
+    ReplaceSettings settings;
+    settings.matchCase = readSwitch(ini, MatchCaseKey);
+    settings.wholeWords = readSwitch(ini, WholeWordsKey);
+    settings.regularExpression = readSwitch(ini, RegularExpressionKey);
+    settings.rowsShown =
+        ini.readString(ReplaceSection, ScopeKey, QString()).trimmed().compare(RowsShownScope, Qt::CaseInsensitive) == 0;
+    return settings;
+}
+
+void SettingsFile::writeReplaceSetting(ReplaceSetting setting, const ReplaceSettings &settings)
+{
+    IniFile ini(SettingsFileToWrite());
+    switch (setting) {
+    case ReplaceSetting::MatchCase:
+        ini.writeString(ReplaceSection, MatchCaseKey, switchText(settings.matchCase));
+        break;
+    case ReplaceSetting::WholeWords:
+        ini.writeString(ReplaceSection, WholeWordsKey, switchText(settings.wholeWords));
+        break;
+    case ReplaceSetting::RegularExpression:
+        ini.writeString(ReplaceSection, RegularExpressionKey, switchText(settings.regularExpression));
+        break;
+    case ReplaceSetting::Scope:
+        ini.writeString(ReplaceSection, ScopeKey, settings.rowsShown ? RowsShownScope : AllRowsScope);
         break;
     }
 }

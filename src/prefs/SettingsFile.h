@@ -7,7 +7,7 @@
 // SETTINGS.ini, in the program directory or, for an installed copy, in the user's
 // configuration folder (see ProgramFolders.h): the grid's and the main window's fonts
 // and colours and the interface language name, and the editor's own settings in the
-// section [Editor].
+// section [Editor], the options of find and replace in [Replace].
 class SettingsFile : public SettingsStore
 {
 public:
@@ -23,6 +23,8 @@ public:
     void setByUser(Setting setting) override;
     EditorSettings readEditorSettings() override;
     void writeEditorSetting(EditorSetting setting, const EditorSettings &settings) override;
+    ReplaceSettings readReplaceSettings() override;
+    void writeReplaceSetting(ReplaceSetting setting, const ReplaceSettings &settings) override;
 
 private:
     std::set<Setting> m_keepStored;

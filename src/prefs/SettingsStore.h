@@ -1,6 +1,7 @@
 #pragma once
 
 #include "EditorSettings.h"
+#include "ReplaceSettings.h"
 #include "SettingsValues.h"
 
 #include <QString>
@@ -52,4 +53,9 @@ public:
     // Stores `setting` as `settings` has it, and nothing else; raises "Unable to write
     // to %s" when the store cannot be written.
     virtual void writeEditorSetting(EditorSetting setting, const EditorSettings &settings) = 0;
+
+    // The options of find and replace, read and written as the editor's own are. A store
+    // that does not keep them gives the defaults and writes nothing.
+    virtual ReplaceSettings readReplaceSettings() { return {}; }
+    virtual void writeReplaceSetting(ReplaceSetting, const ReplaceSettings &) {}
 };
