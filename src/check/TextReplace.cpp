@@ -85,6 +85,7 @@ TextReplace::TextReplace(const QString &find, const QString &replacement, Replac
     if (find.isEmpty())
         return;
     if (!options.regularExpression) {
+        m_matcher = QStringMatcher(find, options.matchCase ? Qt::CaseSensitive : Qt::CaseInsensitive);
         m_valid = true;
         return;
     }
@@ -133,9 +134,7 @@ bool TextReplace::isValid() const
 
 std::optional<TextMatch> TextReplace::nextPlainMatch(QStringView text, qsizetype from) const
 {
-    const Qt::CaseSensitivity sensitivity = m_options.matchCase ? Qt::CaseSensitive : Qt::CaseInsensitive;
-    for (qsizetype start = text.indexOf(m_find, from, sensitivity); start >= 0;
-         start = text.indexOf(m_find, start + 1, sensitivity)) {
+    for (qsizetype start = m_matcher.indexIn(text, from); start >= 0; start = m_matcher.indexIn(text, start + 1)) {
         const qsizetype end = start + m_find.size();
         if (SplitsAPair(text, start) || SplitsAPair(text, end))
             continue;

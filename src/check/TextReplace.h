@@ -4,6 +4,7 @@
 
 #include <QRegularExpression>
 #include <QString>
+#include <QStringMatcher>
 #include <QStringView>
 #include <QtGlobal>
 
@@ -78,6 +79,9 @@ private:
     QString m_find;
     QString m_replacement;
     ReplaceOptions m_options;
+    // Plain mode skips through a text as Boyer and Moore do, case folded or not, where
+    // QStringView::indexOf would fold every unit of a short text it is given.
+    QStringMatcher m_matcher;
     QRegularExpression m_expression;
     std::vector<Piece> m_pieces;
     QString m_error;

@@ -57,6 +57,8 @@ void TestTextReplace::replaceAll_data()
         << u"стереть"_s << u"Удалить"_s << int(Plain) << u"Стереть всё? СТЕРЕТЬ"_s << u"Удалить всё? Удалить"_s << 2;
     QTest::newRow("Greek case folded, final sigma as sigma")
         << u"ΛΌΓΟΣ"_s << u"x"_s << int(Plain) << u"λόγος Λόγοσ"_s << u"x x"_s << 2;
+    QTest::newRow("case folded outside the BMP")
+        << nonBmp(U'\U00010428') << u"x"_s << int(Plain) << u"a"_s + nonBmp(U'\U00010400') << u"ax"_s << 1;
     QTest::newRow("match case leaves the other case")
         << u"Handy"_s << u"X"_s << int(MatchCase) << u"handy Handy"_s << u"handy X"_s << 1;
     QTest::newRow("whole words skip the inside of a word")
