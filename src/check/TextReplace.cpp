@@ -154,6 +154,9 @@ std::optional<TextMatch> TextReplace::nextMatch(QStringView text, qsizetype from
     if (!m_options.regularExpression)
         return nextPlainMatch(text, from);
     while (from <= text.size()) {
+        // An expression is never started inside a pair: it would find nothing at all.
+        if (SplitsAPair(text, from))
+            ++from;
         QRegularExpressionMatch match = m_expression.match(text, from);
         if (!match.hasMatch())
             return std::nullopt;

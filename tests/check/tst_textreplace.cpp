@@ -134,6 +134,12 @@ void TestTextReplace::findFromAPlaceAndItsReplacement()
     QCOMPARE(atTheEnd->start, 6);
     QCOMPARE(atTheEnd->length, 0);
     QVERIFY(!empty.find(text, 7));
+
+    // From inside a pair, the search goes on after it.
+    const TextReplace letter(u"a"_s, u"b"_s, optionsOf(Regex));
+    const std::optional<TextMatch> afterThePair = letter.find(Grin + u"a"_s, 1);
+    QVERIFY(afterThePair);
+    QCOMPARE(afterThePair->start, 2);
 }
 
 void TestTextReplace::expressionThatDoesNotCompile_data()
