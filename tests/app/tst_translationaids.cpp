@@ -812,6 +812,10 @@ void TestTranslationAids::textsPastTheirSlotAreFound()
     const int hue = aids().itemMark(5).hsvHue();
     QVERIFY2(aids().itemMark(5).isValid() && (hue < 15 || hue > 345), "the item is marked red, as an error");
     QVERIFY(aids().toolTip(StringTable::ItemNumberColumn, 5).startsWith(u"error: text of 6 UTF-16 code units"_s));
+    // F8 steps to it from the first row; with a reference, the other problems come first.
+    makeCurrent(1);
+    QTest::keyClick(editor(), Qt::Key_F8);
+    QCOMPARE(grid().currentIndex().row(), withReference ? 3 : 5);
     QVERIFY(pickFromMenu(5, {u"Show"_s, u"Over their slot"_s}));
     QCOMPARE(shownRows(), QList<int>{5});
     QCOMPARE(aids().filter(), RowFilter::OverTheirSlot);

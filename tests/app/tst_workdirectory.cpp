@@ -273,53 +273,61 @@ void TestWorkDirectory::windowTitleShowsTheWork()
 void TestWorkDirectory::saveAsksBeforeCuttingTexts_data()
 {
     QTest::addColumn<QStringList>("edited");
-    QTest::addColumn<PromptAnswer>("answer");
+    QTest::addColumn<QList<PromptAnswer>>("answers"); // to the question, then to Overwrite?
     QTest::addColumn<QString>("question");
     QTest::addColumn<QByteArray>("written"); // the slots saved; none when nothing is
 
+    const QStringList oneOver{u"unxx"_s, u"de"_s, u"trois"_s};
+    const QString oneQuestion = u"1 text is longer than its slot: item 1. Shorten it, or let SAVE cut it?"_s;
     QTest::newRow("a text over its slot was cut unasked")
-        << QStringList{u"unxx"_s, u"de"_s, u"trois"_s} << PromptAnswer::Cancel
-        << u"1 text is longer than its slot: item 1. Shorten it, or let SAVE cut it?"_s << QByteArray();
+        << oneOver << QList<PromptAnswer>{PromptAnswer::Cancel} << oneQuestion << QByteArray();
+    QTest::newRow("No to overwriting left the texts cut")
+        << oneOver << QList<PromptAnswer>{PromptAnswer::Yes, PromptAnswer::No} << oneQuestion << QByteArray();
     QTest::newRow("Cut wrote the texts whole, or half a character")
-        << QStringList{u"unxx"_s, u"d\U0001F600"_s, u"trois"_s} << PromptAnswer::Yes
+        << QStringList{u"unxx"_s, u"d\U0001F600"_s, u"trois"_s} << QList<PromptAnswer>{PromptAnswer::Yes}
         << u"2 texts are longer than their slot: items 1, 2. Shorten them, or let SAVE cut them?"_s
         << le16(u"unx"_s) + le16(u"d\0"_s) + le16(u"trois"_s);
 }
 
 // Nothing longer than its slot is written without a question that names the items;
-// Cancel writes nothing and keeps the work.
+// Cancel, or No to overwriting, writes nothing and keeps the texts as they are.
 void TestWorkDirectory::saveAsksBeforeCuttingTexts()
 {
     QFETCH(QStringList, edited);
-    QFETCH(PromptAnswer, answer);
+    QFETCH(QList<PromptAnswer>, answers);
     QFETCH(QString, question);
     QFETCH(QByteArray, written);
 
     Pack pack;
     open(pack, u"fr.gz"_s);
+    const QString target = pack.path(Saved + u"/fr.gz"_s);
+    if (answers.size() > 1)
+        writeFile(target, "older save");
     for (int row = 1; row <= 3; ++row)
         edit(row, edited[row - 1]);
-    prompts().answers.push_back(answer);
+    prompts().answers.assign(answers.begin(), answers.end());
     form().btn3Click();
-    QCOMPARE(prompts().prompts.size(), 1);
+    QCOMPARE(prompts().prompts.size(), answers.size());
     const RecordedPrompt &asked = prompts().prompts[0];
     QCOMPARE(asked.text, question);
     QCOMPARE(asked.caption, u"Longer than the slot"_s);
     QCOMPARE(asked.buttons, PromptButtons::ActionCancel);
     QCOMPARE(asked.action, u"&Cut"_s);
-    const QString target = pack.path(Saved + u"/fr.gz"_s);
     if (written.isEmpty()) {
-        QVERIFY(!QFileInfo::exists(target));
+        QCOMPARE(readFile(target), answers.size() > 1 ? QByteArray("older save") : QByteArray());
         QVERIFY(Modified);
         QCOMPARE(title(), u"* fr.gz"_s);
         QCOMPARE(texts(form()), edited);
-    } else {
-        QCOMPARE(zlibInflate(readFile(target)), languagePlain(written));
-        // The grid shows what was saved, and undo takes the cut back.
-        QCOMPARE(texts(form()), (QStringList{u"unx"_s, u"d"_s, u"trois"_s}));
-        QVERIFY(!Modified);
-        QCOMPARE(form().actUndo->text(), u"&Undo cut to the slot"_s);
+        return;
     }
+    QCOMPARE(zlibInflate(readFile(target)), languagePlain(written));
+    // The grid shows what was saved, and undo takes the cut back.
+    QCOMPARE(texts(form()), (QStringList{u"unx"_s, u"d"_s, u"trois"_s}));
+    QVERIFY(!Modified);
+    QCOMPARE(form().actUndo->text(), u"&Undo cut to the slot"_s);
+    form().actUndo->trigger();
+    QCOMPARE(texts(form()), edited);
+    QVERIFY(Modified);
 }
 
 void TestWorkDirectory::cancelledBrowserChangesNothing()
