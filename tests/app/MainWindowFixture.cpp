@@ -37,6 +37,26 @@ void RecordingSettings::writeEditorSetting(EditorSetting setting, const EditorSe
     }
 }
 
+void RecordingSettings::writeReplaceSetting(ReplaceSetting setting, const ReplaceSettings &settings)
+{
+    if (failWrites)
+        throw IniWriteError(path);
+    switch (setting) {
+    case ReplaceSetting::MatchCase:
+        replace.matchCase = settings.matchCase;
+        break;
+    case ReplaceSetting::WholeWords:
+        replace.wholeWords = settings.wholeWords;
+        break;
+    case ReplaceSetting::RegularExpression:
+        replace.regularExpression = settings.regularExpression;
+        break;
+    case ReplaceSetting::Scope:
+        replace.rowsShown = settings.rowsShown;
+        break;
+    }
+}
+
 MainWindowFixture::MainWindowFixture()
 {
     settings.path = directory.filePath(u"SETTINGS.ini"_s);

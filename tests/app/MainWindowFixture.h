@@ -13,7 +13,8 @@
 
 // A settings store that records when it is used into `events`; its reading runs
 // `onRead`, and its writing fails when `failWrites` is set. The editor's own settings
-// are kept in `editor`, each written on its own as the store is asked to.
+// are kept in `editor`, the options of find and replace in `replace`, each written on
+// its own as the store is asked to.
 class RecordingSettings : public SettingsStore
 {
 public:
@@ -21,12 +22,15 @@ public:
     void write(const SettingsValues &values) override;
     EditorSettings readEditorSettings() override { return editor; }
     void writeEditorSetting(EditorSetting setting, const EditorSettings &settings) override;
+    ReplaceSettings readReplaceSettings() override { return replace; }
+    void writeReplaceSetting(ReplaceSetting setting, const ReplaceSettings &settings) override;
 
     QStringList events;
     std::function<void(const SettingsTargets &)> onRead;
     bool failWrites = false;
     QString path;
     EditorSettings editor;
+    ReplaceSettings replace;
 };
 
 // The program's two windows as the entry makes them, over a temporary program

@@ -73,6 +73,10 @@ private slots:
     void editorSettingsRead();
     void editorSettingWrittenAlone_data();
     void editorSettingWrittenAlone();
+    void replaceSettingsRead_data();
+    void replaceSettingsRead();
+    void replaceSettingWrittenAlone_data();
+    void replaceSettingWrittenAlone();
 
 private:
     QString settingsPath() const { return m_dir->filePath(u"SETTINGS.ini"_s); }
@@ -378,6 +382,65 @@ void TestSettingsFile::editorSettingWrittenAlone()
     settings.referenceLanguage = u"en.gz"_s;
     settings.softTypingLimit = true;
     SettingsFile().writeEditorSetting(EditorSetting(setting), settings);
+    QCOMPARE(readFile(settingsPath()), written);
+}
+
+void TestSettingsFile::replaceSettingsRead_data()
+{
+    QTest::addColumn<QByteArray>("file");
+    // Match case, whole words, regular expression, rows shown.
+    QTest::addColumn<QList<bool>>("options");
+    const QList<bool> defaults{false, false, false, false};
+    QTest::newRow("no section turned an option on") << QByteArray("[Editor]\r\n") << defaults;
+    QTest::newRow("the options were lost")
+        << QByteArray("[Replace]\r\nMatch_case=1\r\nWhole_words=1\r\nRegular_expression=1\r\nScope=shown\r\n")
+        << QList<bool>{true, true, true, true};
+    QTest::newRow("values that do not parse gave no defaults")
+        << QByteArray("[Replace]\r\nMatch_case=yes\r\nWhole_words=\r\nRegular_expression=1x\r\nScope=some\r\n")
+        << defaults;
+    QTest::newRow("0 turned an option on") << QByteArray("[Replace]\r\nMatch_case=0\r\nScope=all\r\n") << defaults;
+    QTest::newRow("the scope in capitals was lost")
+        << QByteArray("[Replace]\r\nScope=Shown\r\n") << QList<bool>{false, false, false, true};
+    QTest::newRow("a key of another section was taken")
+        << QByteArray("[Editor]\r\nMatch_case=1\r\n[Replace]\r\n") << defaults;
+}
+
+void TestSettingsFile::replaceSettingsRead()
+{
+    QFETCH(QByteArray, file);
+    QFETCH(QList<bool>, options);
+    writeFile(settingsPath(), file);
+    const ReplaceSettings settings = SettingsFile().readReplaceSettings();
+    QCOMPARE((QList<bool>{settings.matchCase, settings.wholeWords, settings.regularExpression, settings.rowsShown}),
+             options);
+}
+
+void TestSettingsFile::replaceSettingWrittenAlone_data()
+{
+    QTest::addColumn<int>("setting");
+    QTest::addColumn<QByteArray>("written");
+    QTest::newRow("match case wrote the others too")
+        << int(ReplaceSetting::MatchCase) << QByteArray("[Fonts]\r\nForm=x\r\n[Replace]\r\nMatch_case=1\r\n");
+    QTest::newRow("whole words wrote the others too")
+        << int(ReplaceSetting::WholeWords) << QByteArray("[Fonts]\r\nForm=x\r\n[Replace]\r\nWhole_words=0\r\n");
+    QTest::newRow("the regular expression wrote the others too")
+        << int(ReplaceSetting::RegularExpression)
+        << QByteArray("[Fonts]\r\nForm=x\r\n[Replace]\r\nRegular_expression=1\r\n");
+    QTest::newRow("the scope wrote the others too")
+        << int(ReplaceSetting::Scope) << QByteArray("[Fonts]\r\nForm=x\r\n[Replace]\r\nScope=shown\r\n");
+}
+
+// Each option of find and replace is written when the user sets it, and no other with it.
+void TestSettingsFile::replaceSettingWrittenAlone()
+{
+    QFETCH(int, setting);
+    QFETCH(QByteArray, written);
+    writeFile(settingsPath(), "[Fonts]\r\nForm=x\r\n");
+    ReplaceSettings settings;
+    settings.matchCase = true;
+    settings.regularExpression = true;
+    settings.rowsShown = true;
+    SettingsFile().writeReplaceSetting(ReplaceSetting(setting), settings);
     QCOMPARE(readFile(settingsPath()), written);
 }
 
