@@ -31,8 +31,9 @@ from Xlib import X, Xatom, display, protocol
 
 CAPTION = "KORVEX v1.0 - mobile language pack editor"
 # How long a state may take to come: far more than it ever needs, since every wait
-# polls for what it waits for and ends as soon as it is there.
-TIMEOUT = 20.0
+# polls for what it waits for and ends as soon as it is there; a machine busy with
+# other builds has made a start and a dialog take over 20 s.
+TIMEOUT = 60.0
 POLL = 0.02
 
 # Positions in the main window's client area, from its layout.
