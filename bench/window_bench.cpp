@@ -1,11 +1,12 @@
 // The main window with a big pack, offscreen, along a user's road: choosing the
-// directory, OPEN, jumping to the last row, paging, typing, a search and SAVE, against
-// the codec's own decoding and encoding of the same file; then once more with a
-// reference language shown beside the texts. Every run is a fresh process, as a
-// user's first open is; the window, the codec and the window with a reference run in
-// turns.
+// directory, OPEN, jumping to the last row, paging, typing, a search, SAVE and Replace
+// all of a word with its undo, against the codec's own decoding and encoding of the
+// same file; then once more with a reference language shown beside the texts. Every
+// run is a fresh process, as a user's first open is; the window, the codec and the
+// window with a reference run in turns.
 
 #include "BenchWindows.h"
+#include "FindReplaceDialog.h"
 #include "FreshRuns.h"
 #include "GeneratedPack.h"
 #include "IndexFile.h"
@@ -18,6 +19,8 @@
 #include <QElapsedTimer>
 #include <QFileInfo>
 #include <QKeyEvent>
+#include <QLineEdit>
+#include <QPushButton>
 #include <QTemporaryDir>
 #include <QTimer>
 
@@ -42,6 +45,9 @@ constexpr char WindowOption[] = "--window";
 constexpr char ReferenceOption[] = "--window-with-reference";
 constexpr char CodecOption[] = "--codec";
 constexpr int Pages = 20;
+// The word that begins every tenth text, which Replace all replaces.
+constexpr QStringView TenthWord = u"Handy";
+constexpr QStringView TenthWordReplacement = u"Telefon";
 
 // Chooses the benchmark's pack in the folder browser and answers Yes to every question.
 class BenchPrompts : public Prompts
@@ -143,6 +149,53 @@ void changeEveryRow(TForm1 &form)
                      grid.viewport()->repaint();
                  }));
     check(table.cell(StringTable::TextColumn, Strings).endsWith(u'!'), "redo the change of every row");
+}
+
+// Every tenth text begins with TenthWord and a blank, cut to its slot, in the file that
+// both the window and the codec read.
+void putWordInEveryTenthText(GeneratedPack &pack)
+{
+    MemoryStringTable &table = *pack.table;
+    const QString start = TenthWord.toString() + u' ';
+    for (int row = 10; row <= Strings; row += 10) {
+        const QString text = start + table.cell(StringTable::TextColumn, row);
+        table.setCell(StringTable::TextColumn, row, CutToUnits(text, SlotRoomOfRow(table, row).room).toString());
+    }
+    pack.languageFile = EncodeLanguageFile(table, Strings);
+}
+
+// Replace all of the word in every tenth text through the dialog, as the user clicks
+// it, then its undo; each painted as the window shows it. A longer word leaves the
+// texts it would not fit.
+void replaceTheTenthWord(TForm1 &form)
+{
+    const StringTable &table = form.document().table();
+    StringGrid &grid = *form.tntstrngrd1;
+    form.actFindReplaceExecute();
+    FindReplaceDialog &dialog = *form.findReplaceDialog();
+    dialog.findEdit().setText(TenthWord.toString());
+    dialog.replacementEdit().setText(TenthWordReplacement.toString());
+    std::vector<QString> before;
+    for (int row = 10; row <= Strings; row += 10)
+        before.push_back(table.cell(StringTable::TextColumn, row));
+    const auto changedRows = [&] {
+        qint64 changed = 0;
+        for (int row = 10; row <= Strings; row += 10)
+            changed += table.cell(StringTable::TextColumn, row) != before[size_t(row / 10 - 1)];
+        return changed;
+    };
+    const int steps = form.document().history().count();
+    ReportFigure("replace-all", millisecondsOf([&] {
+                     dialog.replaceAllButton().click();
+                     grid.viewport()->repaint();
+                 }));
+    check(form.document().history().count() == steps + 1 && changedRows() > 0, "replace the word of every tenth text");
+    ReportFigure("undo-replace-all", millisecondsOf([&] {
+                     form.actUndoExecute();
+                     grid.viewport()->repaint();
+                 }));
+    check(changedRows() == 0, "undo the replace of every tenth text");
+    dialog.hide();
 }
 
 void runWindow(int argc, char **argv, const QString &directory, bool withReference)
@@ -263,6 +316,7 @@ void runWindow(int argc, char **argv, const QString &directory, bool withReferen
                                    + GeneratedPack::LanguageFileName.toString()),
           "save the language");
 
+    replaceTheTenthWord(form);
     changeEveryRow(form);
 }
 
@@ -294,7 +348,8 @@ void runAll(int argc, char **argv)
     {
         std::printf("Generating %d strings...\n", Strings);
         std::fflush(stdout);
-        const GeneratedPack pack = GeneratedPack::make(Strings);
+        GeneratedPack pack = GeneratedPack::make(Strings);
+        putWordInEveryTenthText(pack);
         pack.writePack(directory.path());
         WriteBenchFile(directory.filePath(GeneratedPack::ReferenceFileName.toString()), pack.referenceFile());
     }
@@ -326,6 +381,10 @@ void runAll(int argc, char **argv)
     std::printf("    its journal on the disk after %7.1f ms, %.1f in the worst run (at most 1000)\n",
                 best["journal-on-disk"], best.worst("journal-on-disk"));
     std::printf("  search for a row's text        %8.1f ms\n", best["search"]);
+    std::printf("  replace all, word in every 10th %8.1f ms = %.2f x decode (at most 1)\n", best["replace-all"],
+                best["replace-all"] / decode);
+    std::printf("    undo of it                   %8.1f ms = %.2f x decode (at most 1)\n", best["undo-replace-all"],
+                best["undo-replace-all"] / decode);
     std::printf("  change every row, one step     %8.1f ms\n", best["change-every-row"]);
     std::printf("    the history keeps %.0f bytes a row of it, the texts it replaced took %.0f in the table "
                 "= %.2f (at most 1)\n",

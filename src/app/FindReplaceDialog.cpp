@@ -16,7 +16,6 @@
 #include <QButtonGroup>
 #include <QCheckBox>
 #include <QGridLayout>
-#include <QGuiApplication>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -71,6 +70,9 @@ FindReplaceDialog::FindReplaceDialog(LanguageDocument &document, StringGrid &gri
     connect(m_showThem, &QPushButton::clicked, this, &FindReplaceDialog::showThemClick);
     connect(&m_aids, &TranslationAids::referenceChanged, this,
             [this] { m_referenceToo->setVisible(m_aids.hasReference()); });
+    // The rows a Replace all left are rows of the texts it ran over.
+    connect(&m_document, &LanguageDocument::opened, this, &FindReplaceDialog::forgetLeftRows);
+    connect(&m_document.table(), &QAbstractItemModel::modelReset, this, &FindReplaceDialog::forgetLeftRows);
     showTexts();
 }
 
@@ -382,9 +384,7 @@ void FindReplaceDialog::replaceClick()
 void FindReplaceDialog::replaceAllClick()
 {
     guarded([this] {
-        tell(QString());
-        m_showThem->setVisible(false);
-        m_leftRows.clear();
+        forgetLeftRows();
         const std::optional<TextReplace> replace = compiled();
         if (!replace)
             return;
@@ -423,6 +423,13 @@ void FindReplaceDialog::replaceAllClick()
                                : EditorString(EditorText::LeftTexts).arg(summary, QString::number(items.size()), list));
         m_showThem->setVisible(true);
     });
+}
+
+void FindReplaceDialog::forgetLeftRows()
+{
+    m_leftRows.clear();
+    m_showThem->setVisible(false);
+    tell(QString());
 }
 
 void FindReplaceDialog::showThemClick()

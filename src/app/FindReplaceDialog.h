@@ -96,6 +96,7 @@ private:
     // the main window stays open.
     void guarded(const std::function<void()> &command);
     void placeBesideParent();
+    void forgetLeftRows();
 
     LanguageDocument &m_document;
     StringGrid &m_grid;

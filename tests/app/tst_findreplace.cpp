@@ -496,6 +496,13 @@ void TestFindReplace::showThemShowsTheRowsLeft()
     const int first = grid().Row();
     press(Qt::Key_Down);
     QCOMPARE(grid().Row(), first == 1 ? 3 : 1);
+    // Another language has other rows to show; the replaced texts are not saved.
+    m_fixture->prompts.answers.push_back(PromptAnswer::No);
+    form().cbb1->setCurrentText(Reference);
+    form().cbb1Change();
+    form().btn2Click();
+    QVERIFY(dialog.showThemButton().isHidden());
+    QCOMPARE(dialog.resultLine().text(), QString());
 }
 
 void TestFindReplace::replaceAllInTheRowsShown_data()
