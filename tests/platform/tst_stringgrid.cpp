@@ -467,6 +467,8 @@ void TestStringGrid::typedCharacter_data()
     row("Ctrl+Y is the window's redo, no character", Qt::Key_Y, Qt::ControlModifier, u"y"_s, -1);
     row("Ctrl+Shift+Z is the window's redo, no character", Qt::Key_Z, Qt::ControlModifier | Qt::ShiftModifier, u"Z"_s,
         -1);
+    row("Ctrl+H is the window's find and replace, not Backspace", Qt::Key_H, Qt::ControlModifier, u"\b"_s, -1);
+    row("Ctrl+F is the window's search box, no character", Qt::Key_F, Qt::ControlModifier, u"f"_s, -1);
     row("Ctrl+W", Qt::Key_W, Qt::ControlModifier, u"w"_s, 23);
     row("AltGr letter types its character", Qt::Key_Q, Qt::ControlModifier | Qt::AltModifier, u"@"_s, '@');
     row("Backspace", Qt::Key_Backspace, Qt::NoModifier, u"\b"_s, 8);
