@@ -252,6 +252,18 @@ const FindReplaceDialog::ShownMatch *FindReplaceDialog::currentMatch() const
     return &*m_shown;
 }
 
+bool FindReplaceDialog::editorShows(const TextMatch &match) const
+{
+    // The user may have put the caret or the selection elsewhere since: Replace acts on
+    // what the editor shows selected, nothing else.
+    const auto *editor = qobject_cast<const GridCellEditor *>(m_grid.indexWidget(m_grid.currentIndex()));
+    if (!editor)
+        return false;
+    if (match.length == 0)
+        return !editor->hasSelectedText() && editor->cursorPosition() == match.start;
+    return editor->selectionStart() == match.start && editor->selectedText().size() == match.length;
+}
+
 std::optional<FindReplaceDialog::ShownMatch> FindReplaceDialog::nextMatch(const TextReplace &replace) const
 {
     const StringTable &table = m_document.table();
@@ -341,7 +353,7 @@ void FindReplaceDialog::replaceClick()
 {
     guarded([this] {
         const ShownMatch *shown = currentMatch();
-        if (!shown || !shown->match) {
+        if (!shown || !shown->match || !editorShows(*shown->match)) {
             findNextClick();
             return;
         }

@@ -89,6 +89,8 @@ private:
     // current row after the one shown comes first.
     std::optional<ShownMatch> nextMatch(const TextReplace &replace) const;
     void showMatch(const ShownMatch &shown);
+    // Whether the current cell's editor shows `match` selected (an empty one as the caret).
+    bool editorShows(const TextMatch &match) const;
     // The shown match, while it is the current row's and its text is as it was.
     const ShownMatch *currentMatch() const;
     void tell(const QString &text);

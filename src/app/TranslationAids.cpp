@@ -170,8 +170,11 @@ bool TranslationAids::isEdited(int row) const
 
 std::optional<int> TranslationAids::rowWithFindingFrom(int row, int step) const
 {
+    // Among the rows a Replace all left, F8 steps from one to the next.
+    if (m_filter == RowFilter::ListedRows)
+        return shownRowFrom(row, step, [](int) { return true; });
     if (!m_hasReference)
-        return overSlotRowFrom(row, step);
+        return shownRowFrom(row, step, [this](int candidate) { return isOverSlotWithoutReference(candidate); });
     const std::optional<int> first = m_findings.rowFrom(row, step, ProblemKinds);
     std::optional<int> candidate = first;
     while (candidate && m_grid.isRowHidden(*candidate)) {
@@ -217,7 +220,7 @@ QColor TranslationAids::itemMark(int row) const
     return isOverSlotWithoutReference(row) ? colorOf(Severity::Error) : QColor();
 }
 
-std::optional<int> TranslationAids::overSlotRowFrom(int row, int step) const
+std::optional<int> TranslationAids::shownRowFrom(int row, int step, const std::function<bool(int)> &wanted) const
 {
     const int rows = m_table.rowCount();
     if (rows <= StringGridModel::FixedRowCount)
@@ -227,7 +230,7 @@ std::optional<int> TranslationAids::overSlotRowFrom(int row, int step) const
     for (int passed = 0; passed < items; ++passed) {
         candidate =
             StringGridModel::FixedRowCount + (candidate - StringGridModel::FixedRowCount + step + items) % items;
-        if (!m_grid.isRowHidden(candidate) && isOverSlotWithoutReference(candidate))
+        if (!m_grid.isRowHidden(candidate) && wanted(candidate))
             return candidate;
     }
     return std::nullopt;

@@ -7,6 +7,7 @@
 #include <QObject>
 #include <QString>
 
+#include <functional>
 #include <optional>
 #include <vector>
 
@@ -63,7 +64,7 @@ public:
     bool isEdited(int row) const;
     // The row shown with an error or a warning that `step` rows from `row` leads to,
     // around the end; the rows a filter hides are passed over. Without a reference, the
-    // rows whose texts are past their slot.
+    // rows whose texts are past their slot; among the rows a Replace all left, each.
     std::optional<int> rowWithFindingFrom(int row, int step) const;
 
     bool splitsTextColumn() const override { return m_hasReference; }
@@ -97,9 +98,9 @@ private:
     // A text past its slot, which the soft limit lets in, is an error also where no
     // reference gives the other findings.
     bool isOverSlotWithoutReference(int row) const;
-    // Without a reference, F8 steps among such texts: the row of one that `step` rows
-    // from `row` leads to, around the end and past the hidden rows.
-    std::optional<int> overSlotRowFrom(int row, int step) const;
+    // The shown row that `wanted` takes that `step` rows from `row` leads to, around the
+    // end and back to `row` itself.
+    std::optional<int> shownRowFrom(int row, int step, const std::function<bool(int)> &wanted) const;
 
     StringGrid &m_grid;
     const StringGridModel &m_table;

@@ -6,6 +6,8 @@
 
 #include <QChar>
 
+#include <algorithm>
+
 using namespace Qt::StringLiterals;
 
 namespace {
@@ -99,8 +101,16 @@ TextReplace::TextReplace(const QString &find, const QString &replacement, Replac
         m_errorOffset = alone.patternErrorOffset();
         return;
     }
-    m_expression = options.wholeWords ? QRegularExpression(u"\\b(?:"_s + find + u")\\b"_s, patternOptions) : alone;
+    const QString wordStart = u"\\b(?:"_s;
+    m_expression = options.wholeWords ? QRegularExpression(wordStart + find + u")\\b"_s, patternOptions) : alone;
     m_valid = m_expression.isValid();
+    if (!m_valid) {
+        // A pattern that runs to its end ("\Qa", a comment of (?x)) takes the word
+        // boundary after it in: told as what it is, where it is in the pattern typed.
+        m_error = m_expression.errorString();
+        m_errorOffset = std::clamp<qsizetype>(m_expression.patternErrorOffset() - wordStart.size(), 0, find.size());
+        return;
+    }
 
     QString literal;
     for (qsizetype at = 0; at < replacement.size(); ++at) {

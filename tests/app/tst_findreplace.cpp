@@ -15,6 +15,7 @@
 #include <QCheckBox>
 #include <QFile>
 #include <QLabel>
+#include <QMap>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
@@ -69,6 +70,7 @@ private slots:
     void findNext();
     void replaceOne_data();
     void replaceOne();
+    void replaceActsOnTheSelectionShown();
     void replaceAllTellsWhatItLeft_data();
     void replaceAllTellsWhatItLeft();
     void showThemShowsTheRowsLeft();
@@ -416,6 +418,27 @@ void TestFindReplace::replaceOne()
         QCOMPARE(history.count(), 0);
 }
 
+// Replace acts on the match the editor shows selected: once the user has put the caret
+// elsewhere, it finds again instead of changing a match no longer shown.
+void TestFindReplace::replaceActsOnTheSelectionShown()
+{
+    openPack({10}, {u"a a"_s});
+    makeCurrent(1);
+    FindReplaceDialog &dialog = openDialog();
+    dialog.findEdit().setText(u"a"_s);
+    dialog.replacementEdit().setText(u"bb"_s);
+    dialog.replaceButton().click(); // shows the first match
+    QLineEdit *editor = this->editor();
+    QVERIFY(editor);
+    QCOMPARE(editor->selectionStart(), 0);
+    editor->setCursorPosition(2);
+    dialog.replaceButton().click();
+    QCOMPARE(text(1), u"a a"_s);
+    QCOMPARE(editor->selectionStart(), 2);
+    dialog.replaceButton().click();
+    QCOMPARE(text(1), u"a bb"_s);
+}
+
 namespace {
 
 // Rows of slot 9 with one "x" each, two in every fourth; the rows of `left` have "x" in a
@@ -496,6 +519,13 @@ void TestFindReplace::showThemShowsTheRowsLeft()
     const int first = grid().Row();
     press(Qt::Key_Down);
     QCOMPARE(grid().Row(), first == 1 ? 3 : 1);
+    // And so do F8 and Shift+F8, around the end.
+    m_tone.calls.clear();
+    press(Qt::Key_F8);
+    QCOMPARE(grid().Row(), first);
+    press(Qt::Key_F8, Qt::ShiftModifier);
+    QCOMPARE(grid().Row(), first == 1 ? 3 : 1);
+    QCOMPARE(m_tone.calls, QList<ToneCall>());
     // Another language has other rows to show; the replaced texts are not saved.
     m_fixture->prompts.answers.push_back(PromptAnswer::No);
     form().cbb1->setCurrentText(Reference);
@@ -684,7 +714,7 @@ void TestFindReplace::textsFitTheirControls_data()
 }
 
 // Every caption of the dialog shows whole, the reference's option and Show them too, in
-// the form and font the main window gives it.
+// the form and font the main window gives it, and no two share a key letter.
 void TestFindReplace::textsFitTheirControls()
 {
     QFETCH(QString, language);
@@ -703,16 +733,24 @@ void TestFindReplace::textsFitTheirControls()
     QVERIFY(!dialog.referenceTooBox().isHidden());
     QVERIFY(dialog.windowTitle() != (language.isEmpty() ? QString() : u"Find and replace"_s));
     QStringList faults;
+    // Each key letter reaches one control only.
+    QMap<QKeySequence, QString> keyLetters;
     for (const QWidget *control : dialog.findChildren<QWidget *>()) {
         if (control->isHidden() || control == &dialog.resultLine())
             continue;
         if (!qobject_cast<const QLabel *>(control) && !qobject_cast<const QAbstractButton *>(control))
             continue;
-        if (control->sizeHint().width() > control->width())
-            faults << QString::fromLatin1(control->metaObject()->className()) + u": "_s
-                          + (qobject_cast<const QLabel *>(control)
+        const QString text = qobject_cast<const QLabel *>(control)
                                  ? qobject_cast<const QLabel *>(control)->text()
-                                 : qobject_cast<const QAbstractButton *>(control)->text());
+                                 : qobject_cast<const QAbstractButton *>(control)->text();
+        if (control->sizeHint().width() > control->width())
+            faults << QString::fromLatin1(control->metaObject()->className()) + u": "_s + text;
+        const QKeySequence letter = QKeySequence::mnemonic(text);
+        if (letter.isEmpty())
+            continue;
+        if (keyLetters.contains(letter))
+            faults << u"one key letter for "_s + keyLetters[letter] + u" and "_s + text;
+        keyLetters.insert(letter, text);
     }
     QVERIFY2(faults.isEmpty(), qPrintable(faults.join(u'\n')));
     // The line wraps within the dialog rather than widening it past the screen.

@@ -33,6 +33,8 @@ private slots:
     void findFromAPlaceAndItsReplacement();
     void expressionThatDoesNotCompile_data();
     void expressionThatDoesNotCompile();
+    void wholeWordsThatCannotCloseAreTold_data();
+    void wholeWordsThatCannotCloseAreTold();
     void emptyFindFindsNothing();
     void plainWholeWordsAgreeWithTheExpressionsBoundary_data();
     void plainWholeWordsAgreeWithTheExpressionsBoundary();
@@ -163,6 +165,26 @@ void TestTextReplace::expressionThatDoesNotCompile()
     QCOMPARE(replace.errorOffset(), qt.patternErrorOffset());
     QVERIFY(!replace.find(find));
     QCOMPARE(replace.replaceAll(u"a(b"_s).text, u"a(b"_s);
+}
+
+void TestTextReplace::wholeWordsThatCannotCloseAreTold_data()
+{
+    QTest::addColumn<QString>("find");
+    QTest::newRow("a quote to the end took the boundary in, untold") << u"\\Qa"_s;
+    QTest::newRow("a comment to the end took the boundary in, untold") << u"a(?x)#c"_s;
+}
+
+// An expression that compiles alone may swallow the word boundary put after it: that
+// is told with Qt's reason at a place within what was typed, never taken for no Find.
+void TestTextReplace::wholeWordsThatCannotCloseAreTold()
+{
+    QFETCH(QString, find);
+    QVERIFY(QRegularExpression(find).isValid());
+    const TextReplace replace(find, u"x"_s, optionsOf(Regex | WholeWords));
+    QVERIFY(!replace.isValid());
+    QVERIFY(!replace.error().isEmpty());
+    QVERIFY(replace.errorOffset() >= 0 && replace.errorOffset() <= find.size());
+    QCOMPARE(replace.replaceAll(u"a c"_s).text, u"a c"_s);
 }
 
 void TestTextReplace::emptyFindFindsNothing()
