@@ -4,6 +4,7 @@
 #include "CheckEngine.h"
 #include "ExchangeFormat.h"
 #include "GeneratedPack.h"
+#include "RecordingReporter.h"
 #include "LanguageExport.h"
 #include "LanguageFile.h"
 
@@ -87,19 +88,6 @@ BENCHMARK(Export)
     ->Arg(int(ExchangeFormat::Xliff))
     ->Arg(int(ExchangeFormat::Po))
     ->Arg(int(ExchangeFormat::Csv));
-
-class RecordingReporter : public benchmark::ConsoleReporter
-{
-public:
-    std::map<std::string, double> milliseconds;
-
-    void ReportRuns(const std::vector<Run> &runs) override
-    {
-        for (const Run &run : runs)
-            milliseconds[run.benchmark_name()] = run.GetAdjustedRealTime();
-        ConsoleReporter::ReportRuns(runs);
-    }
-};
 
 } // namespace
 

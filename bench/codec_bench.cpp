@@ -8,6 +8,7 @@
 
 #include "FreshRuns.h"
 #include "GeneratedPack.h"
+#include "RecordingReporter.h"
 #include "IndexFile.h"
 #include "LanguageFile.h"
 
@@ -97,19 +98,6 @@ BENCHMARK(RawDeflate)->Unit(benchmark::kMillisecond)->Iterations(2);
 BENCHMARK(Encode)->Unit(benchmark::kMillisecond)->Iterations(2);
 
 // Keeps each benchmark's time per iteration so that the ratios can be printed.
-class RecordingReporter : public benchmark::ConsoleReporter
-{
-public:
-    std::map<std::string, double> milliseconds;
-
-    void ReportRuns(const std::vector<Run> &runs) override
-    {
-        for (const Run &run : runs)
-            milliseconds[run.benchmark_name()] = run.GetAdjustedRealTime();
-        ConsoleReporter::ReportRuns(runs);
-    }
-};
-
 void reportPeakMemoryOfOneOpen()
 {
     QTemporaryDir dir;

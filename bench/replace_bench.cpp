@@ -2,6 +2,7 @@
 // to the time that opening the same language takes (decoding its file into the table).
 
 #include "GeneratedPack.h"
+#include "RecordingReporter.h"
 #include "LanguageFile.h"
 #include "SlotRoom.h"
 #include "TextReplace.h"
@@ -95,19 +96,6 @@ BENCHMARK(MatchCase)->Unit(benchmark::kMillisecond)->Iterations(5);
 BENCHMARK(WholeWords)->Unit(benchmark::kMillisecond)->Iterations(5);
 BENCHMARK(LongerSoSomeAreLeft)->Unit(benchmark::kMillisecond)->Iterations(5);
 BENCHMARK(RegularExpression)->Unit(benchmark::kMillisecond)->Iterations(2);
-
-class RecordingReporter : public benchmark::ConsoleReporter
-{
-public:
-    std::map<std::string, double> milliseconds;
-
-    void ReportRuns(const std::vector<Run> &runs) override
-    {
-        for (const Run &run : runs)
-            milliseconds[run.benchmark_name()] = run.GetAdjustedRealTime();
-        ConsoleReporter::ReportRuns(runs);
-    }
-};
 
 } // namespace
 
