@@ -1,6 +1,6 @@
 #include "FileBytes.h"
 #include "FileSizeLimit.h"
-#include "FilteredChild.h"
+#include "KilledWrites.h"
 #include "RuntimeErrors.h"
 #include "TestFiles.h"
 
@@ -28,10 +28,7 @@ using namespace testfiles;
 
 // What the folder of a save offers, as the save's child process finds it.
 enum class Folder { OffersUnnamedFiles, OffersNoUnnamedFiles, CannotNameUnnamedFiles };
-// The system call at which a save's child process is killed.
-enum class Kill { AtWrite, AtSync, AtLink, AtRename };
 Q_DECLARE_METATYPE(Folder)
-Q_DECLARE_METATYPE(Kill)
 
 namespace {
 
@@ -66,38 +63,16 @@ QStringList leftovers(const QString &directory)
     return entries(directory).filter(QRegularExpression(u"^\\.korvex-"_s));
 }
 
-bool offersUnnamedFiles(const QString &directory)
-{
-    const int fd = ::open(QFile::encodeName(directory).constData(), O_TMPFILE | O_WRONLY | O_CLOEXEC, 0600);
-    return fd >= 0 && ::close(fd) == 0;
-}
-
-std::vector<SyscallRule> rulesOf(std::initializer_list<long> numbers, unsigned action)
-{
-    std::vector<SyscallRule> rules;
-    for (const long number : numbers)
-        rules.push_back({number, action});
-    return rules;
-}
-
 std::vector<SyscallRule> rulesOf(Folder folder)
 {
     switch (folder) {
     case Folder::OffersUnnamedFiles:
         return {};
-    case Folder::OffersNoUnnamedFiles: {
-        // As a file system without O_TMPFILE answers.
-        const unsigned unnamed = O_TMPFILE & ~O_DIRECTORY;
-        const unsigned refused = SECCOMP_RET_ERRNO | EOPNOTSUPP;
-        return {
-#ifdef SYS_open
-            {SYS_open, refused, SyscallRule::Test::HasBits, 1, unnamed},
-#endif
-            {SYS_openat, refused, SyscallRule::Test::HasBits, 2, unnamed}};
-    }
+    case Folder::OffersNoUnnamedFiles:
+        return NoUnnamedFileRules();
     case Folder::CannotNameUnnamedFiles:
         // As linking through /proc/self/fd answers where /proc is not mounted.
-        return rulesOf(
+        return fixtures::rulesOf(
             {
 #ifdef SYS_link
                 SYS_link,
@@ -106,43 +81,6 @@ std::vector<SyscallRule> rulesOf(Folder folder)
             SECCOMP_RET_ERRNO | ENOENT);
     }
     return {};
-}
-
-std::vector<SyscallRule> rulesOf(Kill kill, unsigned action = SECCOMP_RET_KILL_PROCESS)
-{
-    switch (kill) {
-    case Kill::AtWrite:
-        // The test's own output goes to descriptors 1 and 2; the save's file is above.
-        return {{SYS_write, action, SyscallRule::Test::AtLeast, 0, 3}};
-    case Kill::AtSync:
-        return rulesOf({SYS_fsync, SYS_fdatasync}, action);
-    case Kill::AtLink:
-        return rulesOf(
-            {
-#ifdef SYS_link
-                SYS_link,
-#endif
-                SYS_linkat},
-            action);
-    case Kill::AtRename:
-        return rulesOf(
-            {
-#ifdef SYS_rename
-                SYS_rename,
-#endif
-#ifdef SYS_renameat
-                SYS_renameat,
-#endif
-                SYS_renameat2},
-            action);
-    }
-    return {};
-}
-
-std::vector<SyscallRule> operator+(std::vector<SyscallRule> rules, const std::vector<SyscallRule> &more)
-{
-    rules.insert(rules.end(), more.begin(), more.end());
-    return rules;
 }
 
 // Where the row means the folder as it is, it must offer unnamed files, or the row

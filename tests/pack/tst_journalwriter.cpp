@@ -1,5 +1,5 @@
 #include "FileSizeLimit.h"
-#include "FilteredChild.h"
+#include "KilledWrites.h"
 #include "JournalFile.h"
 #include "JournalFormat.h"
 #include "JournalWriter.h"
@@ -31,12 +31,9 @@ using namespace Qt::Literals::StringLiterals;
 
 // What the folder of a journal offers, as the child process that replaces it finds it.
 enum class Folder { OffersUnnamedFiles, OffersNoUnnamedFiles };
-// The system call at which the child is killed.
-enum class Kill { AtWrite, AtSync, AtLink, AtRename };
 // What keeps a journal from being written.
 enum class Obstacle { FolderUnderAFile, SizeLimitAtTheHeader, SizeLimitAtAnAppend };
 Q_DECLARE_METATYPE(Folder)
-Q_DECLARE_METATYPE(Kill)
 Q_DECLARE_METATYPE(Obstacle)
 
 namespace {
@@ -107,70 +104,11 @@ QStringList entries(const QString &directory)
     return QDir(directory).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot | QDir::System);
 }
 
-std::vector<SyscallRule> rulesOf(std::initializer_list<long> numbers, unsigned action)
-{
-    std::vector<SyscallRule> rules;
-    for (const long number : numbers)
-        rules.push_back({number, action});
-    return rules;
-}
-
 std::vector<SyscallRule> rulesOf(Folder folder)
 {
     if (folder == Folder::OffersUnnamedFiles)
         return {};
-    // As a file system without O_TMPFILE answers.
-    const unsigned unnamed = O_TMPFILE & ~O_DIRECTORY;
-    const unsigned refused = SECCOMP_RET_ERRNO | EOPNOTSUPP;
-    return {
-#ifdef SYS_open
-        {SYS_open, refused, SyscallRule::Test::HasBits, 1, unnamed},
-#endif
-        {SYS_openat, refused, SyscallRule::Test::HasBits, 2, unnamed}};
-}
-
-std::vector<SyscallRule> rulesOf(Kill kill)
-{
-    const unsigned action = SECCOMP_RET_KILL_PROCESS;
-    switch (kill) {
-    case Kill::AtWrite:
-        // The test's own output goes to descriptors 1 and 2; the journal's file is above.
-        return {{SYS_write, action, SyscallRule::Test::AtLeast, 0, 3}};
-    case Kill::AtSync:
-        return rulesOf({SYS_fsync, SYS_fdatasync}, action);
-    case Kill::AtLink:
-        return rulesOf(
-            {
-#ifdef SYS_link
-                SYS_link,
-#endif
-                SYS_linkat},
-            action);
-    case Kill::AtRename:
-        return rulesOf(
-            {
-#ifdef SYS_rename
-                SYS_rename,
-#endif
-#ifdef SYS_renameat
-                SYS_renameat,
-#endif
-                SYS_renameat2},
-            action);
-    }
-    return {};
-}
-
-std::vector<SyscallRule> operator+(std::vector<SyscallRule> rules, const std::vector<SyscallRule> &more)
-{
-    rules.insert(rules.end(), more.begin(), more.end());
-    return rules;
-}
-
-bool offersUnnamedFiles(const QString &directory)
-{
-    const int fd = ::open(QFile::encodeName(directory).constData(), O_TMPFILE | O_WRONLY | O_CLOEXEC, 0600);
-    return fd >= 0 && ::close(fd) == 0;
+    return NoUnnamedFileRules();
 }
 
 // Waits, in a child without an event loop, for the journal at `path` to hold `texts`.
