@@ -44,6 +44,12 @@ QString overview()
     return text;
 }
 
+int usageFailed(const QString &command, const QString &reason)
+{
+    PrintMessage(u"korvex-pack %1: %2\nTry 'korvex-pack %1 --help'."_s.arg(command, reason));
+    return ExitUsage;
+}
+
 // What a failure that is no usage error says; the library's own name for running out
 // of memory means nothing to a user.
 int runCommandLine(const QStringList &arguments)
@@ -68,8 +74,9 @@ int runCommandLine(const QStringList &arguments)
     try {
         return command->run(arguments.mid(1));
     } catch (const UsageError &error) {
-        PrintMessage(u"korvex-pack %1: %2\nTry 'korvex-pack %1 --help'."_s.arg(name, error.message));
-        return ExitUsage;
+        return usageFailed(name, error.message);
+    } catch (const UnknownLanguageError &error) {
+        return usageFailed(name, error.message());
     } catch (const std::exception &error) {
         PrintMessage(u"korvex-pack %1: %2"_s.arg(name, ExceptionMessage(error)));
         return ExitFileFailed;

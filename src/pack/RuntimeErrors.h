@@ -76,6 +76,14 @@ public:
     static GridError indexOutOfRange();
 };
 
+// A language that a pack does not have, named by the user; the message lists those it has.
+// The command line tells it as wrong usage.
+class UnknownLanguageError : public RuntimeError
+{
+public:
+    using RuntimeError::RuntimeError;
+};
+
 // The text an exception shows the user: a run-time error's own message; "Out of memory"
 // for a failed allocation, whose library name means nothing to a user.
 QString ExceptionMessage(const std::exception &error);

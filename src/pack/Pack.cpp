@@ -1,6 +1,5 @@
 #include "Pack.h"
 
-#include "CommandLine.h"
 #include "LanguageFile.h"
 #include "RuntimeErrors.h"
 
@@ -77,7 +76,7 @@ QString Pack::languageFile(const QString &language) const
 {
     if (const std::optional<QString> file = findLanguageFile(language))
         return *file;
-    throw UsageError{noLanguage(language)};
+    throw UnknownLanguageError(noLanguage(language));
 }
 
 NamedLanguageFile Pack::languageOrFile(const QString &language) const
@@ -95,7 +94,7 @@ NamedLanguageFile Pack::languageOrFile(const QString &language) const
     }
     if (isPath)
         throw FileOpenError(language, qt_error_string(ENOENT));
-    throw UsageError{noLanguage(language) + u", and there is no file \"%1\""_s.arg(shown)};
+    throw UnknownLanguageError(noLanguage(language) + u", and there is no file \"%1\""_s.arg(shown));
 }
 
 QString Pack::noLanguage(const QString &language) const

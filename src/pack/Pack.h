@@ -18,7 +18,7 @@ struct NamedLanguageFile
     QString name; // "ru" for a language of the pack, else the path as given
 };
 
-// A pack directory as korvex-pack reads it: its index and its language files. Every
+// A pack directory as korvex-pack and the memory read it: its index and its language files. Every
 // failure raises a run-time error whose message names the file.
 class Pack
 {
@@ -33,7 +33,7 @@ public:
     QStringList languageFiles() const;
 
     // The language file that "ru" or "ru.gz" names, found whatever its letter case;
-    // UsageError for a language the pack does not have.
+    // UnknownLanguageError for a language the pack does not have.
     QString languageFile(const QString &language) const;
 
     // A language of the pack, or else a file of the pack's layout elsewhere (a saved
