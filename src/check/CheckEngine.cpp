@@ -1,6 +1,7 @@
 #include "CheckEngine.h"
 
 #include "Counted.h"
+#include "InconsistentTranslations.h"
 #include "Placeholders.h"
 #include "SlotRoom.h"
 #include "Surrogates.h"
@@ -139,6 +140,7 @@ QString messageOf(FindingKind kind, const SlotRoom &slot, QStringView text, QStr
         return u"empty where the reference has a text"_s;
     case FindingKind::SameAsReference:
         return u"same text as the reference, perhaps not translated"_s;
+    case FindingKind::Inconsistent: // a finding of many rows, told by CheckLanguage with its items
     case FindingKind::SlotFull:
         break;
     }
@@ -189,6 +191,9 @@ CheckReport CheckLanguage(const StringTable &language, qint32 itemCount, const S
     CheckReport report;
     RowCheck check;
     LanguageCounts &counts = report.counts;
+    const std::vector<Finding> inconsistent =
+        reference ? FindInconsistentTranslations(language, itemCount, *reference) : std::vector<Finding>();
+    auto nextInconsistent = inconsistent.begin();
     for (qint32 row = 1; row <= itemCount; ++row) {
         const SlotRoom slot = SlotRoomOfRow(language, row);
         const QString &text = language.cell(StringTable::TextColumn, row);
@@ -204,6 +209,9 @@ CheckReport CheckLanguage(const StringTable &language, qint32 itemCount, const S
             counts.sameAsReference += finding.kind == FindingKind::SameAsReference;
             report.findings.push_back(std::move(finding));
         }
+        // Told at the group's first item, after that row's own findings.
+        if (nextInconsistent != inconsistent.end() && nextInconsistent->item == row)
+            report.findings.push_back(*nextInconsistent++);
     }
     return report;
 }

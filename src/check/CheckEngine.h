@@ -33,8 +33,9 @@ struct CheckReport
 
 // Checks rows 1..itemCount of a language: the slot lengths come from column 1, the
 // texts from column 2. With a reference (another language of the same pack) each
-// text is also compared with the reference's text of the same row. A column 1 that
-// is no integer raises the conversion error.
+// text is also compared with the reference's text of the same row, and rows of the
+// same reference text translated differently are told once, at the first of them
+// (FindInconsistentTranslations). A column 1 that is no integer raises the conversion error.
 CheckReport CheckLanguage(const StringTable &language, qint32 itemCount, const StringTable *reference = nullptr);
 
 // The checks of one row at a time, for a caller that keeps the findings of every row

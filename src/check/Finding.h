@@ -17,6 +17,7 @@ enum class FindingKind {
     EmptyText,
     SameAsReference,
     SlotFull,
+    Inconsistent,
 };
 
 // Every kind, in the order in which a row's findings are told, with its severity and
@@ -37,6 +38,8 @@ inline constexpr FindingKindEntry FindingKindEntries[] = {
     {FindingKind::EmptyText, Severity::Warning, u"empty"},
     {FindingKind::SameAsReference, Severity::Info, u"same-as-reference"},
     {FindingKind::SlotFull, Severity::Info, u"slot-full"},
+    // Found across rows, by CheckLanguage alone: a row's own checks never find it.
+    {FindingKind::Inconsistent, Severity::Info, u"inconsistent"},
 };
 
 inline constexpr auto AllFindingKinds = [] {

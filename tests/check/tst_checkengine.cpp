@@ -8,6 +8,7 @@
 
 using checkfixtures::nonBmp;
 using checkfixtures::tableOf;
+using checkfixtures::textsIn;
 using namespace Qt::StringLiterals;
 
 namespace {
@@ -36,6 +37,8 @@ private slots:
     void severities_data();
     void severities();
     void messagesNameTheNumbers();
+    void inconsistentTranslations_data();
+    void inconsistentTranslations();
     void countsTheLanguage();
     void slotThatIsNoIntegerRaisesTheConversionError();
 };
@@ -150,6 +153,7 @@ void TestCheckEngine::severities_data()
     QTest::newRow("empty") << int(FindingKind::EmptyText) << u"warning"_s;
     QTest::newRow("same as reference") << int(FindingKind::SameAsReference) << u"info"_s;
     QTest::newRow("slot full") << int(FindingKind::SlotFull) << u"info"_s;
+    QTest::newRow("inconsistent") << int(FindingKind::Inconsistent) << u"info"_s;
 }
 
 void TestCheckEngine::severities()
@@ -174,6 +178,70 @@ void TestCheckEngine::messagesNameTheNumbers()
                            u"3: placeholders \"%d %s\" differ from the reference's \"%s %d\""_s,
                            u"4: 0 line breaks where the reference has 2"_s,
                        }));
+}
+
+void TestCheckEngine::inconsistentTranslations_data()
+{
+    QTest::addColumn<QStringList>("references");
+    QTest::addColumn<QStringList>("texts");
+    QTest::addColumn<QStringList>("told"); // "item: message" of each inconsistent finding
+    const QString differently = u"the same source is translated differently in items "_s;
+    QTest::newRow("two translations of one source")
+        << QStringList{u"Save"_s, u"Back"_s, u"Save"_s} << QStringList{u"Сохранить"_s, u"Назад"_s, u"Запомнить"_s}
+        << QStringList{u"1: "_s + differently + u"1, 3"_s};
+    QTest::newRow("the same translation everywhere is consistent")
+        << QStringList{u"Save"_s, u"Save"_s} << QStringList{u"Сохранить"_s, u"Сохранить"_s} << QStringList();
+    QTest::newRow("empty and untranslated rows take no part")
+        << QStringList{u"Save"_s, u"Save"_s, u"Save"_s} << QStringList{u"Сохранить"_s, QString(), u"Save"_s}
+        << QStringList();
+    QTest::newRow("the group starts at its first translated row")
+        << QStringList{u"Save"_s, u"Save"_s, u"Save"_s} << QStringList{QString(), u"Сохранить"_s, u"Запомнить"_s}
+        << QStringList{u"2: "_s + differently + u"2, 3"_s};
+    QTest::newRow("every translated row of the group is named")
+        << QStringList{u"OK"_s, u"OK"_s, u"OK"_s} << QStringList{u"Да"_s, u"Да"_s, u"Хорошо"_s}
+        << QStringList{u"1: "_s + differently + u"1, 2, 3"_s};
+    QTest::newRow("sources that differ in letter case are others")
+        << QStringList{u"Save"_s, u"save"_s} << QStringList{u"Сохранить"_s, u"Запомнить"_s} << QStringList();
+    QTest::newRow("empty sources are no source")
+        << QStringList{QString(), QString()} << QStringList{u"a"_s, u"b"_s} << QStringList();
+    QTest::newRow("two groups, each at its first item")
+        << QStringList{u"No"_s, u"Yes"_s, u"Yes"_s, u"No"_s} << QStringList{u"Нет"_s, u"Да"_s, u"Ага"_s, u"Не"_s}
+        << QStringList{u"1: "_s + differently + u"1, 4"_s, u"2: "_s + differently + u"2, 3"_s};
+    QStringList manyReferences;
+    QStringList manyTexts;
+    for (int row = 1; row <= 13; ++row) {
+        manyReferences.append(u"Delete"_s);
+        manyTexts.append(row == 13 ? u"Стереть"_s : u"Удалить"_s);
+    }
+    QTest::newRow("beyond ten items the rest are counted")
+        << manyReferences << manyTexts
+        << QStringList{u"1: "_s + differently + u"1, 2, 3, 4, 5, 6, 7, 8, 9, 10 and 3 more"_s};
+}
+
+void TestCheckEngine::inconsistentTranslations()
+{
+    QFETCH(QStringList, references);
+    QFETCH(QStringList, texts);
+    const MemoryStringTable language = textsIn(40, {texts.begin(), texts.end()});
+    const MemoryStringTable reference = textsIn(40, {references.begin(), references.end()});
+    const qint32 items = qint32(texts.size());
+    QStringList told;
+    for (const Finding &finding : CheckLanguage(language, items, &reference).findings) {
+        if (finding.kind == FindingKind::Inconsistent)
+            told.append(QString::number(finding.item) + u": "_s + finding.message);
+    }
+    QTEST(told, "told");
+    // Only a check of the whole language sees other rows: without a reference, or row by
+    // row as the editor checks, there is nothing to find.
+    for (const Finding &finding : CheckLanguage(language, items).findings)
+        QVERIFY(finding.kind != FindingKind::Inconsistent);
+    RowCheck check;
+    for (qint32 row = 1; row <= items; ++row) {
+        const FindingKinds kinds =
+            check.kinds(SlotRoomOfRow(language, row), language.cell(StringTable::TextColumn, row),
+                        reference.cell(StringTable::TextColumn, row));
+        QVERIFY(!kinds.has(FindingKind::Inconsistent));
+    }
 }
 
 void TestCheckEngine::countsTheLanguage()
