@@ -1,0 +1,259 @@
+#include "TranslationMemory.h"
+
+#include "SlotRoom.h"
+
+#include <algorithm>
+
+namespace {
+
+size_t NeighbourHash(QStringView source)
+{
+    return source.isEmpty() ? 0 : std::max<size_t>(SourceIndex::hashOf(source), 1);
+}
+
+QStringView ReferenceText(const StringTable &reference, qint32 itemCount, int row)
+{
+    if (row < 1 || row > itemCount)
+        return {};
+    return reference.cell(StringTable::TextColumn, row);
+}
+
+// How many of the query's neighbours the candidate's match.
+int NeighboursMatched(size_t previousHash, size_t nextHash, const TranslationMemory::Candidate &candidate)
+{
+    return int(previousHash != 0 && candidate.previousHash == previousHash)
+           + int(nextHash != 0 && candidate.nextHash == nextHash);
+}
+
+ExactMatch MatchOf(const TranslationMemory::Candidate &candidate, qsizetype translations, ExactChoice choice)
+{
+    return {*candidate.translation, candidate.origin, translations, choice};
+}
+
+} // namespace
+
+OwnRows::OwnRows(const StringTable &reference, const StringTable &language, qint32 itemCount, QString fileName)
+    : m_reference(reference), m_language(language), m_itemCount(std::max(itemCount, 0)), m_fileName(std::move(fileName))
+{
+    m_rows.build(m_itemCount, [this](qint32 member) { return ReferenceText(m_reference, m_itemCount, member + 1); });
+}
+
+void TranslationMemory::add(QString source, QString translation, MemoryOrigin origin, QStringView previousSource,
+                            QStringView nextSource)
+{
+    // An empty source has nothing to be matched by: a row with an empty reference is not
+    // the same text as every other such row.
+    if (source.isEmpty() || translation.isEmpty() || translation == source)
+        return;
+    m_entries.push_back({std::move(source), std::move(translation), std::move(origin)});
+    m_neighbours.push_back({NeighbourHash(previousSource), NeighbourHash(nextSource)});
+}
+
+void TranslationMemory::addLanguage(const StringTable &reference, const StringTable &language, qint32 itemCount,
+                                    const QString &fileName)
+{
+    m_entries.reserve(m_entries.size() + size_t(std::max(itemCount, 0)));
+    m_neighbours.reserve(m_entries.capacity());
+    for (int row = 1; row <= itemCount; ++row)
+        add(reference.cell(StringTable::TextColumn, row), language.cell(StringTable::TextColumn, row), {fileName, row},
+            ReferenceText(reference, itemCount, row - 1), ReferenceText(reference, itemCount, row + 1));
+}
+
+void TranslationMemory::addMemory(TranslationMemory &&other)
+{
+    if (m_entries.empty()) {
+        m_entries = std::move(other.m_entries);
+        m_neighbours = std::move(other.m_neighbours);
+    } else {
+        m_entries.insert(m_entries.end(), std::make_move_iterator(other.m_entries.begin()),
+                         std::make_move_iterator(other.m_entries.end()));
+        m_neighbours.insert(m_neighbours.end(), other.m_neighbours.begin(), other.m_neighbours.end());
+    }
+    other = TranslationMemory();
+}
+
+void TranslationMemory::finish()
+{
+    const auto count = qint32(m_entries.size());
+    const auto sourceOfEntry = [this](qint32 entry) { return sourceOf(entry); };
+    m_sources.build(count, sourceOfEntry);
+
+    // A fuzzy match of a source with several translations gives the one exact() would
+    // take without knowing the row: the most frequent, the first on a tie.
+    m_fuzzyEntries.clear();
+    std::vector<Candidate> pairs;
+    for (qint32 entry = 0; entry < count; ++entry) {
+        if (!m_sources.isFirst(entry))
+            continue;
+        if (m_sources.next(entry) == SourceIndex::None) {
+            m_fuzzyEntries.push_back(entry);
+            continue;
+        }
+        pairs.clear();
+        std::vector<qint32> members;
+        for (qint32 member = entry; member != SourceIndex::None; member = m_sources.next(member)) {
+            pairs.push_back({&m_entries[size_t(member)].translation, {}, 0, 0});
+            members.push_back(member);
+        }
+        const ExactMatch taken = choose({}, pairs);
+        const auto chosen = std::find_if(pairs.begin(), pairs.end(),
+                                         [&](const Candidate &pair) { return *pair.translation == taken.translation; });
+        m_fuzzyEntries.push_back(members[size_t(chosen - pairs.begin())]);
+    }
+    m_fuzzy.build(qint32(m_fuzzyEntries.size()),
+                  [this](qint32 text) { return sourceOf(m_fuzzyEntries[size_t(text)]); });
+}
+
+qsizetype TranslationMemory::size() const
+{
+    return qsizetype(m_entries.size());
+}
+
+const MemoryEntry &TranslationMemory::entry(qsizetype index) const
+{
+    return m_entries[size_t(index)];
+}
+
+std::vector<TranslationMemory::Candidate> TranslationMemory::candidates(const MemoryQuery &query,
+                                                                        const OwnRows *own) const
+{
+    std::vector<Candidate> found;
+    if (query.source.isEmpty())
+        return found;
+    const auto sourceOfEntry = [this](qint32 entry) { return sourceOf(entry); };
+    for (qint32 entry = m_sources.find(query.source, sourceOfEntry); entry != SourceIndex::None;
+         entry = m_sources.next(entry)) {
+        const MemoryEntry &pair = m_entries[size_t(entry)];
+        const Neighbours &neighbours = m_neighbours[size_t(entry)];
+        found.push_back({&pair.translation, pair.origin, neighbours.previousHash, neighbours.nextHash});
+    }
+    if (own) {
+        const auto referenceOfMember = [own](qint32 member) {
+            return ReferenceText(own->m_reference, own->m_itemCount, member + 1);
+        };
+        for (qint32 member = own->m_rows.find(query.source, referenceOfMember); member != SourceIndex::None;
+             member = own->m_rows.next(member)) {
+            const int row = member + 1;
+            if (row == query.item)
+                continue;
+            const QString &text = own->m_language.cell(StringTable::TextColumn, row);
+            if (text.isEmpty() || text == query.source)
+                continue;
+            found.push_back({&text,
+                             {own->m_fileName, row},
+                             NeighbourHash(ReferenceText(own->m_reference, own->m_itemCount, row - 1)),
+                             NeighbourHash(ReferenceText(own->m_reference, own->m_itemCount, row + 1))});
+        }
+    }
+    return found;
+}
+
+ExactMatch TranslationMemory::choose(const MemoryQuery &query, const std::vector<Candidate> &candidates)
+{
+    // The different translations in the order they first come, with how many pairs give each.
+    struct Translation
+    {
+        const Candidate *first = nullptr;
+        qsizetype pairs = 0;
+    };
+    std::vector<Translation> translations;
+    for (const Candidate &candidate : candidates) {
+        const auto known = std::find_if(translations.begin(), translations.end(), [&](const Translation &one) {
+            return *one.first->translation == *candidate.translation;
+        });
+        if (known == translations.end())
+            translations.push_back({&candidate, 1});
+        else
+            ++known->pairs;
+    }
+    const auto different = qsizetype(translations.size());
+    if (different == 1)
+        return MatchOf(candidates.front(), 1, ExactChoice::OnlyOne);
+
+    if (query.item != 0) {
+        const auto sameItem = std::find_if(candidates.begin(), candidates.end(),
+                                           [&](const Candidate &one) { return one.origin.item == query.item; });
+        if (sameItem != candidates.end())
+            return MatchOf(*sameItem, different, ExactChoice::SameItem);
+    }
+
+    const size_t previousHash = NeighbourHash(query.previousSource);
+    const size_t nextHash = NeighbourHash(query.nextSource);
+    const Candidate *bestPlaced = nullptr;
+    int bestMatched = 0;
+    for (const Candidate &candidate : candidates) {
+        const int matched = NeighboursMatched(previousHash, nextHash, candidate);
+        if (matched > bestMatched) {
+            bestMatched = matched;
+            bestPlaced = &candidate;
+        }
+    }
+    if (bestPlaced)
+        return MatchOf(*bestPlaced, different, ExactChoice::Neighbours);
+
+    const auto mostFrequent =
+        std::max_element(translations.begin(), translations.end(),
+                         [](const Translation &a, const Translation &b) { return a.pairs < b.pairs; });
+    return MatchOf(*mostFrequent->first, different, ExactChoice::MostFrequent);
+}
+
+std::optional<ExactMatch> TranslationMemory::exact(const MemoryQuery &query, const OwnRows *own) const
+{
+    const std::vector<Candidate> found = candidates(query, own);
+    if (found.empty())
+        return std::nullopt;
+    return choose(query, found);
+}
+
+std::vector<FuzzyMatch> TranslationMemory::fuzzy(QStringView source, int minimumQuality, int count) const
+{
+    std::vector<FuzzyMatch> matches;
+    const auto sourceOfText = [this](qint32 text) { return sourceOf(m_fuzzyEntries[size_t(text)]); };
+    for (const FuzzyIndex::Match &match : m_fuzzy.find(source, minimumQuality, count, sourceOfText))
+        matches.push_back({qsizetype(m_fuzzyEntries[size_t(match.text)]), match.quality});
+    return matches;
+}
+
+bool TranslationMemory::hasFuzzy(QStringView source, int minimumQuality) const
+{
+    return m_fuzzy.any(source, minimumQuality, [this](qint32 text) { return sourceOf(m_fuzzyEntries[size_t(text)]); });
+}
+
+std::vector<MemorySuggestion> SuggestFromMemory(const TranslationMemory &memory, const OwnRows *own,
+                                                const MemoryQuery &query, qint32 slotLength, int count)
+{
+    std::vector<MemorySuggestion> suggestions;
+    if (count <= 0)
+        return suggestions;
+    auto suggest = [&](QString source, QString translation, MemoryOrigin origin, int quality) {
+        const SlotRoom room = SlotRoomOf(slotLength, translation);
+        suggestions.push_back(
+            {std::move(source), std::move(translation), std::move(origin), quality, room.used, !room.isOver()});
+    };
+    const std::vector<TranslationMemory::Candidate> pairs = memory.candidates(query, own);
+    if (!pairs.empty()) {
+        const ExactMatch taken = TranslationMemory::choose(query, pairs);
+        suggest(query.source.toString(), taken.translation, taken.origin, 100);
+        for (const TranslationMemory::Candidate &pair : pairs) {
+            if (qsizetype(suggestions.size()) == count)
+                return suggestions;
+            const bool known = std::any_of(suggestions.begin(), suggestions.end(), [&](const MemorySuggestion &one) {
+                return one.translation == *pair.translation;
+            });
+            if (!known)
+                suggest(query.source.toString(), *pair.translation, pair.origin, 100);
+        }
+    }
+    const int left = count - int(suggestions.size());
+    for (const FuzzyMatch &match : memory.fuzzy(query.source, DefaultFuzzyQuality, left)) {
+        const MemoryEntry &pair = memory.entry(match.entry);
+        suggest(pair.source, pair.translation, pair.origin, match.quality);
+    }
+    return suggestions;
+}
+
+MemoryQuery QueryOfRow(const StringTable &reference, qint32 itemCount, int row)
+{
+    return {ReferenceText(reference, itemCount, row), row, ReferenceText(reference, itemCount, row - 1),
+            ReferenceText(reference, itemCount, row + 1)};
+}
