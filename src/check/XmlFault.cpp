@@ -55,21 +55,11 @@ ReadToFault readToFault(const QByteArray &bytes)
     return read;
 }
 
-// The file as the XML reader decodes it, so that its character offsets count in it.
-QString decoded(const QByteArray &bytes, const QString &declared)
-{
-    std::optional<QStringConverter::Encoding> encoding = QStringConverter::encodingForData(bytes, u'<');
-    if (!encoding && !declared.isEmpty())
-        encoding = QStringConverter::encodingForName(declared.toLatin1().constData());
-    QStringDecoder decoder(encoding.value_or(QStringConverter::Utf8));
-    return decoder(bytes);
-}
-
 class FaultFinder
 {
 public:
     FaultFinder(const QByteArray &bytes, const QXmlStreamReader &failed)
-        : m_read(readToFault(bytes)), m_text(decoded(bytes, m_read.encoding))
+        : m_read(readToFault(bytes)), m_text(DecodeAsXml(bytes, m_read.encoding))
     {
         if (m_read.error == QXmlStreamReader::NoError) {
             // Not found again: the first reading's own words are all there is.
@@ -186,4 +176,13 @@ private:
 XmlFault ExplainXmlFault(const QByteArray &bytes, const QXmlStreamReader &failed)
 {
     return FaultFinder(bytes, failed).explain();
+}
+
+QString DecodeAsXml(const QByteArray &bytes, const QString &declaredEncoding)
+{
+    std::optional<QStringConverter::Encoding> encoding = QStringConverter::encodingForData(bytes, u'<');
+    if (!encoding && !declaredEncoding.isEmpty())
+        encoding = QStringConverter::encodingForName(declaredEncoding.toLatin1().constData());
+    QStringDecoder decoder(encoding.value_or(QStringConverter::Utf8));
+    return decoder(bytes);
 }

@@ -16,3 +16,7 @@ struct XmlFault
 
 // The fault of `bytes`, on which `failed` stopped with an error of the XML itself.
 XmlFault ExplainXmlFault(const QByteArray &bytes, const QXmlStreamReader &failed);
+
+// The bytes as the XML reader decodes them (an order mark or the pattern of "<" first, then
+// the declared encoding, else UTF-8), so that its character offsets count in the text.
+QString DecodeAsXml(const QByteArray &bytes, const QString &declaredEncoding);
