@@ -2,6 +2,7 @@
 
 #include "ScreenPlacement.h"
 
+#include <QCheckBox>
 #include <QFileDialog>
 #include <QInputDialog>
 #include <QMessageBox>
@@ -50,13 +51,8 @@ void prepare(QMessageBox &box, QWidget *owner)
     }
 }
 
-} // namespace
-
-PromptAnswer QtPrompts::messageBox(QWidget *owner, const QString &caption, const QString &text, PromptIcon icon,
-                                   PromptButtons buttons)
+PromptAnswer answerOf(QMessageBox &box)
 {
-    QMessageBox box(toQt(icon), caption, text, toQt(buttons), owner);
-    prepare(box, owner);
     switch (box.exec()) {
     case QMessageBox::Ok:
         return PromptAnswer::Ok;
@@ -67,6 +63,31 @@ PromptAnswer QtPrompts::messageBox(QWidget *owner, const QString &caption, const
     default:
         return PromptAnswer::Cancel;
     }
+}
+
+} // namespace
+
+PromptAnswer QtPrompts::messageBox(QWidget *owner, const QString &caption, const QString &text, PromptIcon icon,
+                                   PromptButtons buttons)
+{
+    QMessageBox box(toQt(icon), caption, text, toQt(buttons), owner);
+    prepare(box, owner);
+    return answerOf(box);
+}
+
+PromptAnswer QtPrompts::askWithCheckBox(QWidget *owner, const QString &caption,
+                                        const std::function<QString(bool checked)> &text, PromptIcon icon,
+                                        PromptButtons buttons, const QString &checkBox, bool &checked)
+{
+    QMessageBox box(toQt(icon), caption, text(checked), toQt(buttons), owner);
+    auto *check = new QCheckBox(checkBox, &box);
+    check->setChecked(checked);
+    QObject::connect(check, &QCheckBox::toggled, &box, [&box, &text](bool on) { box.setText(text(on)); });
+    box.setCheckBox(check);
+    prepare(box, owner);
+    const PromptAnswer answer = answerOf(box);
+    checked = check->isChecked();
+    return answer;
 }
 
 PromptAnswer QtPrompts::askToAct(QWidget *owner, const QString &caption, const QString &text, PromptIcon icon,
@@ -86,6 +107,16 @@ std::optional<QString> QtPrompts::browseForFolder(QWidget *owner, const QString 
     dialog.setFileMode(QFileDialog::Directory);
     dialog.setOption(QFileDialog::ShowDirsOnly);
     // Read-only: the browser offers no button for making folders.
+    dialog.setOption(QFileDialog::ReadOnly);
+    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
+        return std::nullopt;
+    return dialog.selectedFiles().constFirst();
+}
+
+std::optional<QString> QtPrompts::browseForFile(QWidget *owner, const QString &title, const QString &filter)
+{
+    QFileDialog dialog(owner, title, QString(), filter);
+    dialog.setFileMode(QFileDialog::ExistingFile);
     dialog.setOption(QFileDialog::ReadOnly);
     if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
         return std::nullopt;

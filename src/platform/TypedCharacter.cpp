@@ -40,9 +40,14 @@ bool isFindKey(const QKeyEvent &event)
     return pressed == SearchBoxKey() || pressed == FindReplaceKey();
 }
 
+QKeySequence SuggestionsKey()
+{
+    return QKeySequence(Qt::CTRL | Qt::Key_Space);
+}
+
 bool isWindowCommandKey(const QKeyEvent &event)
 {
-    return isHistoryKey(event) || isFindKey(event);
+    return isHistoryKey(event) || isFindKey(event) || QKeySequence(event.keyCombination()) == SuggestionsKey();
 }
 
 bool isLineBreakKey(const QKeyEvent &event)

@@ -30,6 +30,10 @@ QKeySequence SearchBoxKey();
 QKeySequence FindReplaceKey();
 bool isFindKey(const QKeyEvent &event);
 
+// Ctrl+Space, the suggestions of the translation memory for the current text: a command
+// of the window, never the blank it would type.
+QKeySequence SuggestionsKey();
+
 // A key that the window takes as a command wherever the keyboard is: one of the above.
 bool isWindowCommandKey(const QKeyEvent &event);
 

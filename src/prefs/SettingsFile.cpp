@@ -35,6 +35,12 @@ const QString RegularExpressionKey = u"Regular_expression"_s;
 const QString ScopeKey = u"Scope"_s;
 const QString AllRowsScope = u"all"_s;
 const QString RowsShownScope = u"shown"_s;
+const QString MemorySection = u"Memory"_s;
+
+QString sourceKey(qsizetype number)
+{
+    return u"Source_"_s + QString::number(number);
+}
 
 void readFont(const IniFile &ini, const QString &key, QStringView defaultText, QWidget &control)
 {
@@ -163,4 +169,27 @@ void SettingsFile::writeReplaceSetting(ReplaceSetting setting, const ReplaceSett
         ini.writeString(ReplaceSection, ScopeKey, settings.rowsShown ? RowsShownScope : AllRowsScope);
         break;
     }
+}
+
+MemorySettings SettingsFile::readMemorySettings()
+{
+    const IniFile ini(SettingsFilePath());
+    MemorySettings settings;
+    for (qsizetype number = 1;; ++number) {
+        const QString source = ini.readString(MemorySection, sourceKey(number), QString()).trimmed();
+        if (source.isEmpty())
+            break;
+        settings.sources.append(source);
+    }
+    return settings;
+}
+
+void SettingsFile::writeMemorySettings(const MemorySettings &settings)
+{
+    IniFile ini(SettingsFileToWrite());
+    qsizetype number = 1;
+    for (const QString &source : settings.sources)
+        ini.writeString(MemorySection, sourceKey(number++), source);
+    for (; !ini.readString(MemorySection, sourceKey(number), QString()).isEmpty(); ++number)
+        ini.writeString(MemorySection, sourceKey(number), QString());
 }

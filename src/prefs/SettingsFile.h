@@ -7,7 +7,8 @@
 // SETTINGS.ini, in the program directory or, for an installed copy, in the user's
 // configuration folder (see ProgramFolders.h): the grid's and the main window's fonts
 // and colours and the interface language name, and the editor's own settings in the
-// section [Editor], the options of find and replace in [Replace].
+// section [Editor], the options of find and replace in [Replace], the sources of the
+// translation memory in [Memory].
 class SettingsFile : public SettingsStore
 {
 public:
@@ -25,6 +26,10 @@ public:
     void writeEditorSetting(EditorSetting setting, const EditorSettings &settings) override;
     ReplaceSettings readReplaceSettings() override;
     void writeReplaceSetting(ReplaceSetting setting, const ReplaceSettings &settings) override;
+    MemorySettings readMemorySettings() override;
+    // Source_1 to Source_n as `settings` has them; the keys after those that held a
+    // source are emptied, so that a removed source ends the list.
+    void writeMemorySettings(const MemorySettings &settings) override;
 
 private:
     std::set<Setting> m_keepStored;

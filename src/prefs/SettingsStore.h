@@ -1,6 +1,7 @@
 #pragma once
 
 #include "EditorSettings.h"
+#include "MemorySettings.h"
 #include "ReplaceSettings.h"
 #include "SettingsValues.h"
 
@@ -58,4 +59,10 @@ public:
     // that does not keep them gives the defaults and writes nothing.
     virtual ReplaceSettings readReplaceSettings() { return {}; }
     virtual void writeReplaceSetting(ReplaceSetting, const ReplaceSettings &) {}
+
+    // The sources of the translation memory, read as the editor's own settings are and
+    // written whole whenever the user adds or removes one. A store that does not keep
+    // them has none and writes nothing.
+    virtual MemorySettings readMemorySettings() { return {}; }
+    virtual void writeMemorySettings(const MemorySettings &) {}
 };

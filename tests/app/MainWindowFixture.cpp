@@ -57,6 +57,13 @@ void RecordingSettings::writeReplaceSetting(ReplaceSetting setting, const Replac
     }
 }
 
+void RecordingSettings::writeMemorySettings(const MemorySettings &settings)
+{
+    if (failWrites)
+        throw IniWriteError(path);
+    memory = settings;
+}
+
 MainWindowFixture::MainWindowFixture()
 {
     settings.path = directory.filePath(u"SETTINGS.ini"_s);

@@ -14,7 +14,7 @@
 // A settings store that records when it is used into `events`; its reading runs
 // `onRead`, and its writing fails when `failWrites` is set. The editor's own settings
 // are kept in `editor`, the options of find and replace in `replace`, each written on
-// its own as the store is asked to.
+// its own as the store is asked to, the sources of the memory in `memory`.
 class RecordingSettings : public SettingsStore
 {
 public:
@@ -24,6 +24,8 @@ public:
     void writeEditorSetting(EditorSetting setting, const EditorSettings &settings) override;
     ReplaceSettings readReplaceSettings() override { return replace; }
     void writeReplaceSetting(ReplaceSetting setting, const ReplaceSettings &settings) override;
+    MemorySettings readMemorySettings() override { return memory; }
+    void writeMemorySettings(const MemorySettings &settings) override;
 
     QStringList events;
     std::function<void(const SettingsTargets &)> onRead;
@@ -31,6 +33,7 @@ public:
     QString path;
     EditorSettings editor;
     ReplaceSettings replace;
+    MemorySettings memory;
 };
 
 // The program's two windows as the entry makes them, over a temporary program

@@ -469,6 +469,7 @@ void TestStringGrid::typedCharacter_data()
         -1);
     row("Ctrl+H is the window's find and replace, not Backspace", Qt::Key_H, Qt::ControlModifier, u"\b"_s, -1);
     row("Ctrl+F is the window's search box, no character", Qt::Key_F, Qt::ControlModifier, u"f"_s, -1);
+    row("Ctrl+Space is the window's suggestions, no blank", Qt::Key_Space, Qt::ControlModifier, u" "_s, -1);
     row("Ctrl+W", Qt::Key_W, Qt::ControlModifier, u"w"_s, 23);
     row("AltGr letter types its character", Qt::Key_Q, Qt::ControlModifier | Qt::AltModifier, u"@"_s, '@');
     row("Backspace", Qt::Key_Backspace, Qt::NoModifier, u"\b"_s, 8);

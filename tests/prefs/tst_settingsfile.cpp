@@ -77,6 +77,10 @@ private slots:
     void replaceSettingsRead();
     void replaceSettingWrittenAlone_data();
     void replaceSettingWrittenAlone();
+    void memorySourcesRead_data();
+    void memorySourcesRead();
+    void memorySourcesWritten_data();
+    void memorySourcesWritten();
 
 private:
     QString settingsPath() const { return m_dir->filePath(u"SETTINGS.ini"_s); }
@@ -442,6 +446,59 @@ void TestSettingsFile::replaceSettingWrittenAlone()
     settings.rowsShown = true;
     SettingsFile().writeReplaceSetting(ReplaceSetting(setting), settings);
     QCOMPARE(readFile(settingsPath()), written);
+}
+
+void TestSettingsFile::memorySourcesRead_data()
+{
+    QTest::addColumn<QByteArray>("file");
+    QTest::addColumn<QStringList>("sources");
+    QTest::newRow("no section gave a source") << QByteArray("[Editor]\r\n") << QStringList();
+    QTest::newRow("the sources were lost or reordered")
+        << QByteArray("[Memory]\r\nSource_2=/old/pack\r\nSource_1=/tm/old.tmx\r\n")
+        << QStringList{u"/tm/old.tmx"_s, u"/old/pack"_s};
+    QTest::newRow("a source after a gap was taken")
+        << QByteArray("[Memory]\r\nSource_1=/a\r\nSource_3=/c\r\n") << QStringList{u"/a"_s};
+    QTest::newRow("an emptied key did not end the list")
+        << QByteArray("[Memory]\r\nSource_1=/a\r\nSource_2=\r\nSource_3=/c\r\n") << QStringList{u"/a"_s};
+    QTest::newRow("the key in other letters was lost")
+        << QByteArray("[memory]\r\nsource_1=/a\r\n") << QStringList{u"/a"_s};
+    QTest::newRow("a key of another section was taken")
+        << QByteArray("[Editor]\r\nSource_1=/a\r\n[Memory]\r\n") << QStringList();
+}
+
+void TestSettingsFile::memorySourcesRead()
+{
+    QFETCH(QByteArray, file);
+    QFETCH(QStringList, sources);
+    writeFile(settingsPath(), file);
+    QCOMPARE(SettingsFile().readMemorySettings().sources, sources);
+}
+
+void TestSettingsFile::memorySourcesWritten_data()
+{
+    QTest::addColumn<QByteArray>("before");
+    QTest::addColumn<QStringList>("sources");
+    QTest::addColumn<QByteArray>("written");
+    QTest::newRow("the first source was not added") << QByteArray("[Fonts]\r\nForm=x\r\n") << QStringList{u"/a"_s}
+                                                    << QByteArray("[Fonts]\r\nForm=x\r\n[Memory]\r\nSource_1=/a\r\n");
+    QTest::newRow("a removed source was read again")
+        << QByteArray("[Memory]\r\nSource_1=/a\r\nSource_2=/b\r\nSource_3=/c\r\n[Fonts]\r\nForm=x\r\n")
+        << QStringList{u"/a"_s, u"/c"_s}
+        << QByteArray("[Memory]\r\nSource_1=/a\r\nSource_2=/c\r\nSource_3=\r\n[Fonts]\r\nForm=x\r\n");
+    QTest::newRow("the last source removed stayed")
+        << QByteArray("[Memory]\r\nSource_1=/a\r\n") << QStringList() << QByteArray("[Memory]\r\nSource_1=\r\n");
+}
+
+// The list is written whole, and what is written reads back as the list.
+void TestSettingsFile::memorySourcesWritten()
+{
+    QFETCH(QByteArray, before);
+    QFETCH(QStringList, sources);
+    QFETCH(QByteArray, written);
+    writeFile(settingsPath(), before);
+    SettingsFile().writeMemorySettings({sources});
+    QCOMPARE(readFile(settingsPath()), written);
+    QCOMPARE(SettingsFile().readMemorySettings().sources, sources);
 }
 
 KORVEX_TEST_MAIN(TestSettingsFile)

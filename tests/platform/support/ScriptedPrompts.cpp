@@ -21,13 +21,25 @@ PromptAnswer escapeAnswer(PromptButtons buttons)
 PromptAnswer ScriptedPrompts::messageBox(QWidget *owner, const QString &caption, const QString &text, PromptIcon icon,
                                          PromptButtons buttons)
 {
-    return answer(RecordedPrompt{owner, caption, text, icon, buttons, {}});
+    return answer(RecordedPrompt{owner, caption, text, icon, buttons, {}, {}, false});
 }
 
 PromptAnswer ScriptedPrompts::askToAct(QWidget *owner, const QString &caption, const QString &text, PromptIcon icon,
                                        const QString &action)
 {
-    return answer(RecordedPrompt{owner, caption, text, icon, PromptButtons::ActionCancel, action});
+    return answer(RecordedPrompt{owner, caption, text, icon, PromptButtons::ActionCancel, action, {}, false});
+}
+
+PromptAnswer ScriptedPrompts::askWithCheckBox(QWidget *owner, const QString &caption,
+                                              const std::function<QString(bool checked)> &text, PromptIcon icon,
+                                              PromptButtons buttons, const QString &checkBox, bool &checked)
+{
+    const RecordedPrompt prompt{owner, caption, text(checked), icon, buttons, {}, checkBox, checked};
+    if (!checks.empty()) {
+        checked = checks.front();
+        checks.pop_front();
+    }
+    return answer(prompt);
 }
 
 PromptAnswer ScriptedPrompts::answer(const RecordedPrompt &prompt)
@@ -49,6 +61,15 @@ std::optional<QString> ScriptedPrompts::browseForFolder(QWidget *, const QString
     if (folder.isEmpty())
         return std::nullopt;
     return folder;
+}
+
+std::optional<QString> ScriptedPrompts::browseForFile(QWidget *, const QString &title, const QString &filter)
+{
+    fileDialogs.append(title + QStringLiteral(" | ") + filter);
+    const QString file = files.isEmpty() ? QString() : files.takeFirst();
+    if (file.isEmpty())
+        return std::nullopt;
+    return file;
 }
 
 std::optional<int> ScriptedPrompts::askNumber(QWidget *, const QString &caption, const QString &label, int minimum,
