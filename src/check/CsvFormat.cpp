@@ -31,7 +31,8 @@ void appendField(Utf8Writer &out, QStringView field)
 QByteArray SaveCsv(const ExchangeDocument &document)
 {
     Utf8Writer out(qsizetype(document.rows.size()) * 150 + 64);
-    out.append("item,slot,reference,text\r\n"_L1);
+    out.append(document.withMatches ? "item,slot,reference,text,memory,quality\r\n"_L1
+                                    : "item,slot,reference,text\r\n"_L1);
     for (const ExchangeRow &row : document.rows) {
         appendField(out, row.item);
         out.append(","_L1);
@@ -40,6 +41,16 @@ QByteArray SaveCsv(const ExchangeDocument &document)
         appendField(out, row.source);
         out.append(","_L1);
         appendField(out, row.text);
+        if (document.withMatches) {
+            out.append(","_L1);
+            if (row.match) {
+                appendField(out, row.match->translation);
+                out.append(","_L1);
+                out.appendNumber(row.match->quality);
+            } else {
+                out.append(","_L1);
+            }
+        }
         out.append("\r\n"_L1);
     }
     return out.take();

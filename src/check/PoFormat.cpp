@@ -69,14 +69,21 @@ QByteArray SavePo(const ExchangeDocument &document)
         out.appendNumber(room);
         out.append(" UTF-16 code units\n#: "_L1);
         out.append(row.item);
-        out.append("\n#, max-length:"_L1);
+        // A fuzzy match goes in as msgmerge puts one: marked, with the source it was
+        // made for as the previous msgid, so that Poedit shows what changed.
+        const bool fuzzy = row.hasFuzzyMatch();
+        out.append(fuzzy ? "\n#, fuzzy, max-length:"_L1 : "\n#, max-length:"_L1);
         out.appendNumber(room);
+        if (fuzzy) {
+            out.append("\n#| msgid "_L1);
+            appendQuoted(out, row.match->source);
+        }
         out.append("\nmsgctxt "_L1);
         appendQuoted(out, row.item);
         out.append("\nmsgid "_L1);
         appendQuoted(out, row.source);
         out.append("\nmsgstr "_L1);
-        appendQuoted(out, row.text);
+        appendQuoted(out, fuzzy ? row.match->translation : row.text);
         out.append("\n"_L1);
     }
     return out.take();

@@ -8,7 +8,8 @@
 // Gettext PO: a header entry, then per string `#. room: N UTF-16 code units`, the
 // item number as a location (`#: N`), Weblate's flag `#, max-length:N`,
 // `msgctxt "ITEM"` (packs repeat texts such as "OK"), `msgid` the reference text and
-// `msgstr` the text. An empty msgstr is an untranslated entry.
+// `msgstr` the text. An empty msgstr is an untranslated entry. A row's fuzzy match
+// from a memory is its msgstr, flagged `fuzzy`, with the match's source as `#| msgid`.
 QByteArray SavePo(const ExchangeDocument &document);
 
 // Reads a UTF-8 PO file. The item number comes from msgctxt, or from a location

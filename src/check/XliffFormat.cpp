@@ -76,7 +76,8 @@ QByteArray SaveXliff(const ExchangeDocument &document)
         appendAttribute(out, "id"_L1, row.item);
         appendAttribute(out, "resname"_L1, row.item);
         // A text of the pack is a finished translation; tools take one without approval as fuzzy.
-        if (!row.text.isEmpty())
+        const bool fuzzy = row.hasFuzzyMatch();
+        if (!row.text.isEmpty() && !fuzzy)
             out.append(" approved=\"yes\""_L1);
         out.append(" maxwidth=\""_L1);
         out.appendNumber(room);
@@ -85,7 +86,18 @@ QByteArray SaveXliff(const ExchangeDocument &document)
         out.append("\">\n        <source>"_L1);
         out.appendEscaped(row.source, escapedText);
         out.append("</source>\n"_L1);
-        if (!row.text.isEmpty()) {
+        if (fuzzy) {
+            // The match is there to be reviewed, and beside it where it comes from.
+            out.append("        <target state=\"needs-review-translation\">"_L1);
+            out.appendEscaped(row.match->translation, escapedText);
+            out.append("</target>\n        <alt-trans match-quality=\""_L1);
+            out.appendNumber(row.match->quality);
+            out.append("\">\n          <source>"_L1);
+            out.appendEscaped(row.match->source, escapedText);
+            out.append("</source>\n          <target>"_L1);
+            out.appendEscaped(row.match->translation, escapedText);
+            out.append("</target>\n        </alt-trans>\n"_L1);
+        } else if (!row.text.isEmpty()) {
             out.append("        <target>"_L1);
             out.appendEscaped(row.text, escapedText);
             out.append("</target>\n"_L1);

@@ -10,7 +10,9 @@
 // when it has a text, maxwidth
 // the room with size-unit="char", xml:space="preserve", the exact slot length in an
 // attribute of our own namespace, <source>, <target> (left out for an empty text)
-// and a <note> with the room in UTF-16 code units.
+// and a <note> with the room in UTF-16 code units. A row's fuzzy match from a memory
+// is its target, in the state "needs-review-translation", with an <alt-trans> of its
+// match-quality holding the match's source and target.
 inline constexpr char16_t KorvexXliffNamespace[] = u"urn:korvex:pack";
 
 QByteArray SaveXliff(const ExchangeDocument &document);

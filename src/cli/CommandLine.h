@@ -35,6 +35,8 @@ public:
     const QStringList &positional() const { return m_positional; }
     bool isSet(const QString &name) const { return m_parser.isSet(name); }
     QString value(const QString &name) const { return m_parser.value(name); }
+    // Every value of an option that may be given more than once, in their order.
+    QStringList values(const QString &name) const { return m_parser.values(name); }
 
     QString helpText() const;
 

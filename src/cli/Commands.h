@@ -10,6 +10,7 @@ int RunCheck(const QStringList &arguments);
 int RunExport(const QStringList &arguments);
 int RunImport(const QStringList &arguments);
 int RunReplace(const QStringList &arguments);
+int RunFill(const QStringList &arguments);
 
 // The whole program: the command's name first, then its arguments.
 int RunKorvexPack(const QStringList &arguments);

@@ -25,9 +25,10 @@ const std::vector<Command> &commands()
     static const std::vector<Command> all = {
         {u"info"_s, u"strings, languages and slot statistics of a pack"_s, RunInfo},
         {u"check"_s, u"the findings of one language, optionally against a reference"_s, RunCheck},
-        {u"export"_s, u"a language to XLIFF 1.2, PO or CSV, with every slot's limit"_s, RunExport},
+        {u"export"_s, u"a language to XLIFF 1.2, PO, CSV or TMX, with every slot's limit"_s, RunExport},
         {u"import"_s, u"translations from XLIFF, PO or CSV into a new language file"_s, RunImport},
         {u"replace"_s, u"find and replace in the texts of a language, never past a slot"_s, RunReplace},
+        {u"fill"_s, u"translations from older packs or TMX files, matched by their source"_s, RunFill},
     };
     return all;
 }

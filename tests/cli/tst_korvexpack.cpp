@@ -126,6 +126,10 @@ private slots:
     void replace_data();
     void replace();
     void replaceKeepsWhatTheEditorSaved();
+    void fill_data();
+    void fill();
+    void exportWithAMemory_data();
+    void exportWithAMemory();
 
 private:
     QString packFile(const QString &name) const { return m_pack + u'/' + name; }
@@ -167,6 +171,8 @@ void TestKorvexPack::helpOfEveryCommand_data()
                             << u"Usage: korvex-pack import PACK LANG FILE [--output PATH]"_s;
     QTest::newRow("replace") << QStringList{u"replace"_s, u"--help"_s}
                              << u"Usage: korvex-pack replace PACK LANG FIND REPLACEMENT [--regex]"_s;
+    QTest::newRow("fill") << QStringList{u"fill"_s, u"--help"_s}
+                          << u"Usage: korvex-pack fill PACK LANG --reference REF --memory SOURCE"_s;
 }
 
 void TestKorvexPack::helpOfEveryCommand()
@@ -217,7 +223,39 @@ void TestKorvexPack::wrongUsage_data()
         << QStringList{u"export"_s, u"PACK"_s, u"ru"_s} << u"korvex-pack export: no --output file given"_s;
     QTest::newRow("export to an extension of no format")
         << QStringList{u"export"_s, u"PACK"_s, u"ru"_s, u"--output"_s, u"ru.txt"_s}
-        << u"korvex-pack export: the extension of \"ru.txt\" names no format; give --format xliff, po or csv"_s;
+        << u"korvex-pack export: the extension of \"ru.txt\" names no format; give --format xliff, po, csv or tmx"_s;
+    QTest::newRow("export of an unknown format")
+        << QStringList{u"export"_s, u"PACK"_s, u"ru"_s, u"--output"_s, u"ru.po"_s, u"--format"_s, u"docx"_s}
+        << u"korvex-pack export: unknown format \"docx\"; give xliff, po, csv or tmx"_s;
+    QTest::newRow("export with a memory but no reference to match it by")
+        << QStringList{u"export"_s, u"PACK"_s, u"ru"_s, u"--output"_s, u"ru.po"_s, u"--memory"_s, u"PACK"_s}
+        << u"korvex-pack export: --memory needs --reference: the memory is matched by the reference's texts"_s;
+    QTest::newRow("export to TMX without a reference")
+        << QStringList{u"export"_s, u"PACK"_s, u"ru"_s, u"--output"_s, u"ru.tmx"_s}
+        << u"korvex-pack export: a TMX needs --reference: its units pair the reference's texts with the language's"_s;
+    QTest::newRow("export to TMX with a memory")
+        << QStringList{u"export"_s, u"PACK"_s,     u"ru"_s,     u"--reference"_s, u"en"_s,  u"--format"_s,
+                       u"TMX"_s,    u"--output"_s, u"ru.xml"_s, u"--memory"_s,    u"PACK"_s}
+        << u"korvex-pack export: --memory goes with XLIFF, PO and CSV; a TMX holds the language's own translations"_s;
+    QTest::newRow("languages of a TMX for a PO") << QStringList{
+        u"export"_s, u"PACK"_s, u"ru"_s, u"--reference"_s, u"en"_s, u"--output"_s, u"ru.po"_s, u"--target-language"_s,
+        u"ru-RU"_s} << u"korvex-pack export: --source-language and --target-language name the languages of a TMX"_s;
+    QTest::newRow("fill without a reference")
+        << QStringList{u"fill"_s, u"PACK"_s, u"ru"_s, u"--memory"_s, u"PACK"_s}
+        << u"korvex-pack fill: no --reference given; the memory is matched by the reference's texts"_s;
+    QTest::newRow("fill without a memory")
+        << QStringList{u"fill"_s, u"PACK"_s, u"ru"_s, u"--reference"_s, u"en"_s}
+        << u"korvex-pack fill: no --memory given; name an older pack or a TMX file"_s;
+    QTest::newRow("fill against the same language")
+        << QStringList{u"fill"_s, u"PACK"_s, u"ru"_s, u"--reference"_s, u"RU.gz"_s, u"--memory"_s, u"PACK"_s}
+        << u"korvex-pack fill: LANG and --reference are the same file, \"PACK/ru.gz\"; fill from another language"_s;
+    QTest::newRow("fill of a language the pack does not have")
+        << QStringList{u"fill"_s, u"PACK"_s, u"fr"_s, u"--reference"_s, u"en"_s, u"--memory"_s, u"PACK"_s}
+        << u"korvex-pack fill: PACK: the pack has no language \"fr\"; it has el, en, ru\n"_s;
+    QTest::newRow("fill over a file of the pack")
+        << QStringList{u"fill"_s,     u"PACK"_s, u"ru"_s,       u"--reference"_s, u"en"_s,
+                       u"--memory"_s, u"PACK"_s, u"--output"_s, u"PACK/EN.gz"_s}
+        << u"korvex-pack fill: \"PACK/EN.gz\" is a file of the pack itself; give another --output"_s;
     QTest::newRow("import of an unknown format")
         << QStringList{u"import"_s, u"PACK"_s, u"ru"_s, u"ru.po"_s, u"--format"_s, u"docx"_s}
         << u"korvex-pack import: unknown format \"docx\"; give xliff, po or csv"_s;
@@ -298,6 +336,26 @@ void TestKorvexPack::fileThatCannotBeReadOrWritten_data()
     QTest::newRow("output in a folder that is not there")
         << QStringList{u"export"_s, u"PACK"_s, u"en"_s, u"--output"_s, u"DIR/none/en.csv"_s}
         << u"korvex-pack export: Cannot create file \"DIR/none/en.csv\". "_s;
+    // Expanded, the entity would be 10^9 letters; a memory is outside input, read with no entity at all.
+    QTest::newRow("memory with an entity bomb")
+        << QStringList{u"fill"_s, u"SMALL"_s, u"ru"_s, u"--reference"_s, u"en"_s, u"--memory"_s, u"DIR/bomb.tmx"_s}
+        << u"korvex-pack fill: DIR/bomb.tmx:3: the document type declares an entity; a memory file may not "_s
+           u"declare entities\n"_s;
+    QTest::newRow("memory with an external entity")
+        << QStringList{u"export"_s,   u"SMALL"_s,     u"ru"_s,       u"--reference"_s,     u"en"_s,
+                       u"--output"_s, u"DIR/ru.po"_s, u"--memory"_s, u"DIR/external.tmx"_s}
+        << u"korvex-pack export: DIR/external.tmx:2: the document type declares an entity; a memory file may not "_s
+           u"declare entities\n"_s;
+    QTest::newRow("memory that is not there")
+        << QStringList{u"fill"_s, u"SMALL"_s, u"ru"_s, u"--reference"_s, u"en"_s, u"--memory"_s, u"DIR/none.tmx"_s}
+        << u"korvex-pack fill: Cannot open file \"DIR/none.tmx\". No such file or directory\n"_s;
+    QTest::newRow("memory pack whose language file is damaged") << QStringList{
+        u"fill"_s, u"SMALL"_s, u"ru"_s, u"--reference"_s, u"en"_s, u"--memory"_s, u"PACK"_s, u"--memory-language"_s,
+        u"el"_s} << u"korvex-pack fill: PACK/el.gz: its compressed data is damaged\n"_s;
+    QTest::newRow("fill into a save directory that cannot be made")
+        << QStringList{u"fill"_s, u"DIR/saved-is-a-file"_s, u"ru"_s, u"--reference"_s, u"en"_s, u"--memory"_s,
+                       u"SMALL"_s}
+        << u"korvex-pack fill: Cannot create directory \"DIR/saved-is-a-file/SAVED_LANGUAGES\". File exists\n"_s;
 }
 
 void TestKorvexPack::fileThatCannotBeReadOrWritten()
@@ -321,7 +379,20 @@ void TestKorvexPack::fileThatCannotBeReadOrWritten()
     writeFile(file(u"saved-is-a-file/HeaderInfo.bin"_s), fixtures::indexForSlots({4, 2, 0}));
     writeFile(file(u"saved-is-a-file/en.gz"_s), languageFile({{4, u"a"_s}, {2, u"b"_s}, {0, QString()}}));
     writeFile(file(u"saved-is-a-file/SAVED_LANGUAGES"_s), "a file where the directory should be");
+    writeFile(file(u"saved-is-a-file/ru.gz"_s), languageFile({{4, u"a %s"_s}, {2, u"b"_s}, {0, QString()}}));
     writeFile(file(u"en.csv"_s), "item,text\n1,x\n");
+    QByteArray laughs = "<!ENTITY a \"ha\">\n";
+    for (char level = 'b'; level <= 'j'; ++level)
+        laughs += "<!ENTITY " + QByteArray(1, level) + " \"" + QByteArray("&") + char(level - 1) + ";" + QByteArray("&")
+                  + char(level - 1) + ";" + QByteArray("&") + char(level - 1) + ";\">\n";
+    writeFile(file(u"bomb.tmx"_s), "<?xml version=\"1.0\"?>\n<!DOCTYPE tmx [\n" + laughs
+                                       + "]>\n<tmx version=\"1.4\"><header srclang=\"en\"/><body><tu>"
+                                         "<tuv xml:lang=\"en\"><seg>a %s</seg></tuv><tuv xml:lang=\"ru\"><seg>&j;</seg>"
+                                         "</tuv></tu></body></tmx>\n");
+    writeFile(file(u"external.tmx"_s),
+              "<?xml version=\"1.0\"?>\n<!DOCTYPE tmx [<!ENTITY secret SYSTEM \"file:///etc/passwd\">]>\n"
+              "<tmx version=\"1.4\"><header srclang=\"en\"/><body><tu><tuv xml:lang=\"en\"><seg>OK</seg></tuv>"
+              "<tuv xml:lang=\"ru\"><seg>&secret;</seg></tuv></tu></body></tmx>\n");
     arguments.replaceInStrings(u"PACK"_s, m_pack);
     arguments.replaceInStrings(u"SMALL"_s, m_small);
     arguments.replaceInStrings(u"DIR"_s, m_dir->path());
@@ -946,6 +1017,175 @@ void TestKorvexPack::replaceKeepsWhatTheEditorSaved()
                              + QDir::toNativeSeparators(saved) + u'\n');
     QCOMPARE(fixtures::zlibInflate(readFile(saved)),
              fixtures::languagePlain(fixtures::le16(u"a %s"_s) + fixtures::le16(u"Ja"_s)));
+}
+
+namespace {
+
+// The older pack that the fill tests carry translations from: "Save" twice, with two
+// translations, and "Exit" in a slot that the newer pack shrinks.
+void writeOlderPack(const QString &pack, const QString &languageName, const QString &referenceName)
+{
+    const std::vector<qint32> slotLengths = {10, 10, 10, 12, 4, 10};
+    const QStringList english = {u"Save"_s, u"Back"_s, u"Exit"_s, u"Delete all"_s, u"OK"_s, u"Save"_s};
+    const QStringList russian = {u"Сохранить"_s, u"Назад"_s, u"Выход"_s, u"Удалить всё"_s, u"ОК"_s, u"Запомнить"_s};
+    std::vector<std::pair<qint32, QString>> en;
+    std::vector<std::pair<qint32, QString>> ru;
+    for (size_t k = 0; k < slotLengths.size(); ++k) {
+        en.push_back({slotLengths[k], english[qsizetype(k)]});
+        ru.push_back({slotLengths[k], russian[qsizetype(k)]});
+    }
+    QDir().mkpath(pack);
+    writeFile(pack + u"/HeaderInfo.bin"_s, fixtures::indexForSlots(slotLengths));
+    writeFile(pack + u'/' + referenceName, languageFile(en));
+    writeFile(pack + u'/' + languageName, languageFile(ru));
+}
+
+// The newer pack: "Wi-Fi" is new, the others moved; "Back" has a translation of its own,
+// "Exit" no room for "Выход", "Delete all!" only a fuzzy match, "OK" the memory's text
+// already and "Menu" a translation in the language itself.
+const std::vector<qint32> NewerSlots = {6, 10, 10, 4, 12, 10, 4, 10};
+const QStringList NewerEnglish = {u"Wi-Fi"_s,       u"Back"_s, u"Save"_s, u"Exit"_s,
+                                  u"Delete all!"_s, u"Menu"_s, u"OK"_s,   u"Menu"_s};
+const QStringList NewerRussian = {u"Wi-Fi"_s, u"Взад"_s, u""_s, u"Exit"_s, u"Delete all!"_s, u"Меню"_s, u"ОК"_s, u""_s};
+
+std::vector<std::pair<qint32, QString>> inNewerSlots(const QStringList &texts)
+{
+    std::vector<std::pair<qint32, QString>> filled;
+    for (qsizetype k = 0; k < texts.size(); ++k)
+        filled.push_back({NewerSlots[size_t(k)], texts[k]});
+    return filled;
+}
+
+void writeNewerPack(const QString &pack)
+{
+    QDir().mkpath(pack);
+    writeFile(pack + u"/HeaderInfo.bin"_s, fixtures::indexForSlots(NewerSlots));
+    writeFile(pack + u"/en.gz"_s, languageFile(inNewerSlots(NewerEnglish)));
+    writeFile(pack + u"/ru.gz"_s, languageFile(inNewerSlots(NewerRussian)));
+}
+
+// A TMX as Poedit or OmegaT would give it: a region in xml:lang, "Save" twice the same
+// way, a unit without a tuid.
+const char MemoryTmx[] = R"(<?xml version="1.0" encoding="UTF-8"?>
+<tmx version="1.4">
+  <header creationtool="test" creationtoolversion="1" datatype="plaintext" segtype="sentence" adminlang="en"
+          srclang="en" o-tmf="test"/>
+  <body>
+    <tu tuid="4"><tuv xml:lang="en"><seg>Save</seg></tuv><tuv xml:lang="ru-RU"><seg>Беречь</seg></tuv></tu>
+    <tu tuid="7"><tuv xml:lang="en"><seg>Save</seg></tuv><tuv xml:lang="ru-RU"><seg>Беречь</seg></tuv></tu>
+    <tu><tuv xml:lang="en"><seg>Back</seg></tuv><tuv xml:lang="ru-RU"><seg>Назад</seg></tuv></tu>
+  </body>
+</tmx>
+)";
+
+} // namespace
+
+void TestKorvexPack::fill_data()
+{
+    QTest::addColumn<QStringList>("options");
+    QTest::addColumn<QString>("out");
+    QTest::addColumn<QString>("err");
+    QTest::addColumn<int>("exitCode");
+    QTest::addColumn<QStringList>("written"); // empty: nothing is written
+    const QString tie = u"ru:3: 2 different translations of the same source in the memory, took the one of item 1\n"_s;
+    const QString tooLong = u"ru:4: would not fit: 5 units, slot 4\n"_s;
+    QTest::newRow("every exact match, by its source wherever the row moved")
+        << QStringList{u"--memory"_s, u"OLD"_s} << tie + tooLong
+        << u"korvex-pack fill: 3 rows filled, 1 already equal, 1 fuzzy match (not filled), 1 would not fit, "_s
+           u"2 no match; written to TARGET\n"_s
+        << 1 << QStringList{u"Wi-Fi"_s,       u"Назад"_s, u"Сохранить"_s, u"Exit"_s,
+                            u"Delete all!"_s, u"Меню"_s,  u"ОК"_s,        u"Меню"_s};
+    QTest::newRow("untranslated only leaves a translation of the language's own")
+        << QStringList{u"--memory"_s, u"OLD"_s, u"--untranslated-only"_s} << tie + tooLong
+        << u"korvex-pack fill: 2 rows filled, 0 already equal, 1 fuzzy match (not filled), 1 would not fit, "_s
+           u"1 no match; written to TARGET\n"_s
+        << 1 << QStringList{u"Wi-Fi"_s,       u"Взад"_s, u"Сохранить"_s, u"Exit"_s,
+                            u"Delete all!"_s, u"Меню"_s, u"ОК"_s,        u"Меню"_s};
+    QTest::newRow("dry run prints what would change and writes nothing")
+        << QStringList{u"--memory"_s, u"OLD"_s, u"--dry-run"_s}
+        << u"ru:2: \"Взад\" -> \"Назад\"\nru:3: \"\" -> \"Сохранить\"\n"_s + tie + tooLong
+               + u"ru:8: \"\" -> \"Меню\"\n"_s
+        << u"korvex-pack fill: 3 rows would be filled, 1 already equal, 1 fuzzy match (not filled), 1 would not fit, "_s
+           u"2 no match; nothing is written (--dry-run)\n"_s
+        << 1 << QStringList();
+    QTest::newRow("a TMX whose language has a region")
+        << QStringList{u"--memory"_s, u"DIR/memory.tmx"_s} << QString()
+        << u"korvex-pack fill: 3 rows filled, 0 already equal, 0 fuzzy matches (not filled), 0 would not fit, "_s
+           u"5 no match; written to TARGET\n"_s
+        << 0
+        << QStringList{u"Wi-Fi"_s, u"Назад"_s, u"Беречь"_s, u"Exit"_s, u"Delete all!"_s, u"Меню"_s, u"ОК"_s, u"Меню"_s};
+    QTest::newRow("the pair taken from a later source names its file")
+        << QStringList{u"--memory"_s, u"OLD"_s, u"--memory"_s, u"DIR/memory.tmx"_s}
+        << u"ru:3: 3 different translations of the same source in the memory, took the one of item 4 of "_s
+           u"memory.tmx\n"_s
+               + tooLong
+        << u"korvex-pack fill: 3 rows filled, 1 already equal, 1 fuzzy match (not filled), 1 would not fit, "_s
+           u"2 no match; written to TARGET\n"_s
+        << 1
+        << QStringList{u"Wi-Fi"_s, u"Назад"_s, u"Беречь"_s, u"Exit"_s, u"Delete all!"_s, u"Меню"_s, u"ОК"_s, u"Меню"_s};
+    QTest::newRow("a memory pack whose files have other names")
+        << QStringList{u"--memory"_s, u"DIR/renamed"_s,        u"--memory-language"_s,
+                       u"Russian"_s,  u"--memory-reference"_s, u"english.gz"_s}
+        << tie + tooLong
+        << u"korvex-pack fill: 3 rows filled, 1 already equal, 1 fuzzy match (not filled), 1 would not fit, "_s
+           u"2 no match; written to TARGET\n"_s
+        << 1 << QStringList{u"Wi-Fi"_s,       u"Назад"_s, u"Сохранить"_s, u"Exit"_s,
+                            u"Delete all!"_s, u"Меню"_s,  u"ОК"_s,        u"Меню"_s};
+}
+
+void TestKorvexPack::fill()
+{
+    QFETCH(QStringList, options);
+    QFETCH(QString, err);
+    QFETCH(QStringList, written);
+    const QString pack = file(u"new"_s);
+    writeNewerPack(pack);
+    writeOlderPack(file(u"old"_s), u"ru.gz"_s, u"en.gz"_s);
+    writeOlderPack(file(u"renamed"_s), u"russian.gz"_s, u"ENGLISH.gz"_s);
+    writeFile(file(u"memory.tmx"_s), MemoryTmx);
+    options.replaceInStrings(u"OLD"_s, file(u"old"_s));
+    options.replaceInStrings(u"DIR"_s, m_dir->path());
+    const QString target = file(u"ru-filled.gz"_s);
+    const Run run = korvexPack(QStringList{u"fill"_s, pack, u"ru"_s, u"--reference"_s, u"en"_s} + options
+                               + QStringList{u"--output"_s, target});
+    QTEST(run.out, "out");
+    QCOMPARE(run.err, err.replace(u"TARGET"_s, QDir::toNativeSeparators(target)));
+    QTEST(run.exitCode, "exitCode");
+    if (written.isEmpty()) {
+        QVERIFY(!QFileInfo::exists(target));
+        return;
+    }
+    QCOMPARE(fixtures::zlibInflate(readFile(target)), languagePlain(inNewerSlots(written)));
+}
+
+void TestKorvexPack::exportWithAMemory_data()
+{
+    QTest::addColumn<QString>("exchange");
+    QTest::newRow("XLIFF") << u"ru.xlf"_s;
+    QTest::newRow("PO") << u"ru.po"_s;
+    QTest::newRow("CSV") << u"ru.csv"_s;
+}
+
+// The exact matches go in as translations and import takes them; the fuzzy one goes in
+// marked, or beside the text, and import leaves it, as every fuzzy row.
+void TestKorvexPack::exportWithAMemory()
+{
+    QFETCH(QString, exchange);
+    const QString pack = file(u"new"_s);
+    writeNewerPack(pack);
+    writeOlderPack(file(u"old"_s), u"ru.gz"_s, u"en.gz"_s);
+    const Run exported = korvexPack({u"export"_s, pack, u"ru"_s, u"--reference"_s, u"en"_s, u"--memory"_s,
+                                     file(u"old"_s), u"--output"_s, file(exchange)});
+    QCOMPARE(exported.err, u"ru:4: would not fit: 5 units, slot 4\n"_s);
+    QCOMPARE(exported.exitCode, 0);
+    QVERIFY(readFile(file(exchange)).contains(u"Удалить всё"_s.toUtf8()));
+
+    const QString target = file(u"ru-imported.gz"_s);
+    const Run imported = korvexPack({u"import"_s, pack, u"ru"_s, file(exchange), u"--output"_s, target});
+    QCOMPARE(imported.exitCode, 0);
+    QCOMPARE(fixtures::zlibInflate(readFile(target)),
+             languagePlain(inNewerSlots(
+                 {u"Wi-Fi"_s, u"Взад"_s, u"Сохранить"_s, u"Exit"_s, u"Delete all!"_s, u"Меню"_s, u"ОК"_s, u"Меню"_s})));
 }
 
 QTEST_GUILESS_MAIN(TestKorvexPack)
