@@ -7,11 +7,13 @@
 #include <vector>
 
 // Finds the texts most similar to a query by the Levenshtein distance over code points,
-// as a quality of 100 × (1 − distance / length of the longer), rounded down. Each text
-// is indexed by its character trigrams (padded at both ends, so that short texts have
-// some); a candidate must be of a length the quality allows and share as many trigrams
-// as that many edits leave, and only the candidates sharing the most get the full,
-// bounded distance.
+// as a quality of 100 × (1 − distance / length of the longer), rounded down. Texts without
+// a letter or shorter than two characters are left out, as such queries are. Each text is
+// indexed by its character trigrams (padded at both ends, so that short texts have some)
+// within a class of its length. A candidate must be of a length the quality allows and
+// share as many trigrams as that many edits leave; the longest lists that this bound
+// allows are not walked at all, and only the candidates sharing the most get the
+// distance, bounded by the edits the quality allows.
 class FuzzyIndex
 {
 public:
@@ -33,23 +35,22 @@ public:
     // Whether a text at all is that similar.
     bool any(QStringView query, int minimumQuality, const TextOf &textOf) const;
 
-    // Whether fuzzy matching takes `text` at all: two characters or more, one of them a letter.
-    static bool isMatchable(QStringView text);
-
 private:
     struct Candidate
     {
         qint32 text = 0;
-        quint32 shared = 0;
+        quint32 shared = 0; // trigrams shared with the query, those of the lists left unwalked included
     };
     // Calls `found` with each candidate of that quality until it returns false.
     void matchCandidates(QStringView query, int minimumQuality, const TextOf &textOf,
                          const std::function<bool(Match)> &found) const;
     std::vector<Candidate> candidates(const std::vector<char32_t> &query, int minimumQuality) const;
-    quint32 bucketOf(char32_t a, char32_t b, char32_t c) const;
+    quint32 bucketOf(quint64 trigram, qint32 lengthClass) const;
 
     std::vector<qint32> m_lengths; // in code points, 0 for a text left out
+    // The postings of every bucket of trigram and length class, as one array.
     std::vector<quint32> m_starts; // of each bucket's postings, and their end
     std::vector<qint32> m_postings;
+    qint32 m_longest = 0;
     unsigned m_bucketShift = 0;
 };
