@@ -5,11 +5,14 @@
 #include "Placeholders.h"
 #include "SlotRoom.h"
 #include "Surrogates.h"
+#include "TwoHalves.h"
 
 #include <QChar>
 #include <QStringView>
 
 #include <algorithm>
+#include <exception>
+#include <iterator>
 
 using namespace Qt::StringLiterals;
 
@@ -147,6 +150,33 @@ QString messageOf(FindingKind kind, const SlotRoom &slot, QStringView text, QStr
     return u"fills its slot of %1 to the last unit"_s.arg(slot.slotLength);
 }
 
+// Below this many rows a thread costs more than it saves.
+constexpr qint32 RowsWorthASecondThread = 20'000;
+
+CheckReport checkEachRow(const StringTable &language, qint32 itemCount, const StringTable *reference)
+{
+    CheckReport report;
+    RowCheck check;
+    LanguageCounts &counts = report.counts;
+    for (qint32 row = 1; row <= itemCount; ++row) {
+        const SlotRoom slot = SlotRoomOfRow(language, row);
+        const QString &text = language.cell(StringTable::TextColumn, row);
+        ++counts.strings;
+        ++(text.isEmpty() ? counts.empty : counts.filled);
+        counts.unitsUsed += slot.used;
+        counts.unitsFree += slot.left;
+        std::optional<QStringView> referenceText;
+        if (reference)
+            referenceText = reference->cell(StringTable::TextColumn, row);
+        std::vector<Finding> found = check.findings(row, slot, text, referenceText);
+        for (Finding &finding : found) {
+            counts.sameAsReference += finding.kind == FindingKind::SameAsReference;
+            report.findings.push_back(std::move(finding));
+        }
+    }
+    return report;
+}
+
 } // namespace
 
 qint64 CheckReport::count(Severity severity) const
@@ -189,29 +219,35 @@ std::vector<Finding> RowCheck::findings(qint32 item, const SlotRoom &slot, QStri
 CheckReport CheckLanguage(const StringTable &language, qint32 itemCount, const StringTable *reference)
 {
     CheckReport report;
-    RowCheck check;
-    LanguageCounts &counts = report.counts;
-    const std::vector<Finding> inconsistent =
-        reference ? FindInconsistentTranslations(language, itemCount, *reference) : std::vector<Finding>();
-    auto nextInconsistent = inconsistent.begin();
-    for (qint32 row = 1; row <= itemCount; ++row) {
-        const SlotRoom slot = SlotRoomOfRow(language, row);
-        const QString &text = language.cell(StringTable::TextColumn, row);
-        ++counts.strings;
-        ++(text.isEmpty() ? counts.empty : counts.filled);
-        counts.unitsUsed += slot.used;
-        counts.unitsFree += slot.left;
-        std::optional<QStringView> referenceText;
-        if (reference)
-            referenceText = reference->cell(StringTable::TextColumn, row);
-        std::vector<Finding> found = check.findings(row, slot, text, referenceText);
-        for (Finding &finding : found) {
-            counts.sameAsReference += finding.kind == FindingKind::SameAsReference;
-            report.findings.push_back(std::move(finding));
+    std::vector<Finding> inconsistent;
+    std::exception_ptr inconsistentFailed;
+    const auto checkRows = [&] { report = checkEachRow(language, itemCount, reference); };
+    const auto findInconsistent = [&] {
+        try {
+            if (reference)
+                inconsistent = FindInconsistentTranslations(language, itemCount, *reference);
+        } catch (...) {
+            inconsistentFailed = std::current_exception();
         }
-        // Told at the group's first item, after that row's own findings.
-        if (nextInconsistent != inconsistent.end() && nextInconsistent->item == row)
-            report.findings.push_back(*nextInconsistent++);
+    };
+    // Rows that share a source are found across the table, beside the checks of each
+    // row when there are enough of them: both only read it.
+    if (reference && itemCount >= RowsWorthASecondThread) {
+        RunSideBySide(checkRows, findInconsistent);
+    } else {
+        checkRows();
+        findInconsistent();
     }
+    if (inconsistentFailed)
+        std::rethrow_exception(inconsistentFailed);
+    if (inconsistent.empty())
+        return report;
+    // Each told at its group's first item, after that row's own findings.
+    std::vector<Finding> merged;
+    merged.reserve(report.findings.size() + inconsistent.size());
+    std::merge(std::make_move_iterator(report.findings.begin()), std::make_move_iterator(report.findings.end()),
+               std::make_move_iterator(inconsistent.begin()), std::make_move_iterator(inconsistent.end()),
+               std::back_inserter(merged), [](const Finding &a, const Finding &b) { return a.item < b.item; });
+    report.findings = std::move(merged);
     return report;
 }

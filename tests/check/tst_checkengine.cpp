@@ -39,6 +39,7 @@ private slots:
     void messagesNameTheNumbers();
     void inconsistentTranslations_data();
     void inconsistentTranslations();
+    void inconsistentAmongManyRowsComesAfterTheRowsOwnFindings();
     void countsTheLanguage();
     void slotThatIsNoIntegerRaisesTheConversionError();
 };
@@ -242,6 +243,26 @@ void TestCheckEngine::inconsistentTranslations()
                         reference.cell(StringTable::TextColumn, row));
         QVERIFY(!kinds.has(FindingKind::Inconsistent));
     }
+}
+
+// A big language finds its groups beside the checks of each row; the findings still go
+// row by row.
+void TestCheckEngine::inconsistentAmongManyRowsComesAfterTheRowsOwnFindings()
+{
+    constexpr int Rows = 30'000;
+    std::vector<QString> texts;
+    for (int row = 1; row <= Rows; ++row)
+        texts.push_back(row % 2 == 1 ? u"Сохранить"_s : u"Запомнить"_s);
+    const MemoryStringTable language = textsIn(9, texts);
+    const MemoryStringTable reference = textsIn(9, std::vector<QString>(Rows, u"Save"_s));
+    const CheckReport report = CheckLanguage(language, Rows, &reference);
+    QCOMPARE(report.findings.size(), size_t(Rows) + 1);
+    QCOMPARE(report.findings[0].kind, FindingKind::SlotFull);
+    QCOMPARE(report.findings[1].kind, FindingKind::Inconsistent);
+    QCOMPARE(report.findings[1].message,
+             u"the same source is translated differently in items 1, 2, 3, 4, 5, 6, 7, 8, "_s
+             u"9, 10 and 29990 more"_s);
+    QCOMPARE(report.findings[2].item, 2);
 }
 
 void TestCheckEngine::countsTheLanguage()
