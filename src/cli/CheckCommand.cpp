@@ -84,7 +84,8 @@ int RunCheck(const QStringList &arguments)
                      u"units), a lone surrogate and printf placeholders that differ from the reference;\n"_s
                      u"warnings are line breaks, leading or trailing spaces that differ from the\n"_s
                      u"reference and an empty text where the reference has one; infos are a text the\n"_s
-                     u"same as the reference and a slot filled to its last unit. The text form prints\n"_s
+                     u"same as the reference, a slot filled to its last unit and, once at the first of\n"_s
+                     u"them, rows of the same reference text translated differently. The text form prints\n"_s
                      u"one finding a line, \"LANG:ITEM: severity: message\"; --severity leaves out\n"_s
                      u"the findings below the level it names.\n"_s
                      u"Exit status 1 when errors or warnings are found (of those shown), 0 when infos\n"_s
