@@ -14,7 +14,7 @@
 #include <vector>
 
 // What a step of the history did to a text, which names it in the menu.
-enum class StepKind { Typing, Paste, Drop, LineBreak, Revert, Replace };
+enum class StepKind { Typing, Paste, Drop, LineBreak, Revert, Replace, Suggestion };
 
 // The open language as one document: its texts (the table the grid shows), the pack's
 // directory, the file opened, the texts as they were opened, the history of every

@@ -26,6 +26,8 @@ QString StepName(StepKind kind, int row)
         return EditorString(EditorText::RevertStep).arg(row);
     case StepKind::Replace:
         return EditorString(EditorText::ReplaceStep).arg(row);
+    case StepKind::Suggestion:
+        return EditorString(EditorText::SuggestionStep).arg(row);
     }
     return {};
 }

@@ -50,6 +50,14 @@ bool filtersByFindings(RowFilter filter)
     return findingsFilter(filter) != nullptr;
 }
 
+// The filters that ask the reference: by its findings, or by the memory, which matches
+// its texts.
+bool followsReference(RowFilter filter)
+{
+    return filtersByFindings(filter) || filter == RowFilter::FilledFromMemory
+           || filter == RowFilter::WouldNotFitFromMemory;
+}
+
 QColor colorOf(Severity severity)
 {
     switch (severity) {
@@ -88,6 +96,7 @@ void TranslationAids::setShowRoomLeft(bool shown)
 
 void TranslationAids::languageOpened()
 {
+    m_filledFromMemory.clear();
     clearReference();
     setFilter(RowFilter::AllRows);
 }
@@ -98,8 +107,10 @@ void TranslationAids::setReference(const QString &name, LanguageTexts texts)
     m_reference = std::move(texts);
     m_hasReference = true;
     m_findings.checkAll(m_table, m_reference);
-    // A filter by the findings of another reference shows the rows of this one.
-    if (filtersByFindings(m_filter) && !setFilter(m_filter))
+    m_wouldNotFitFromMemory.clear();
+    // A filter by the findings of another reference shows the rows of this one; the
+    // memory's match another.
+    if (followsReference(m_filter) && !setFilter(m_filter))
         setFilter(RowFilter::AllRows);
     showAnnotations();
     emit referenceChanged();
@@ -111,7 +122,8 @@ void TranslationAids::clearReference()
     m_referenceName.clear();
     m_reference = {};
     m_findings.clear();
-    if (filtersByFindings(m_filter))
+    m_wouldNotFitFromMemory.clear();
+    if (followsReference(m_filter))
         setFilter(RowFilter::AllRows);
     showAnnotations();
     emit referenceChanged();
@@ -144,10 +156,27 @@ bool TranslationAids::setListedRows(std::vector<int> rows)
     return false;
 }
 
+void TranslationAids::setFilledFromMemory(std::vector<int> rows)
+{
+    m_filledFromMemory = std::move(rows);
+}
+
+void TranslationAids::setWouldNotFitFromMemory(std::vector<int> rows)
+{
+    m_wouldNotFitFromMemory = std::move(rows);
+}
+
 bool TranslationAids::keeps(RowFilter filter, int row) const
 {
+    const auto listed = [row](const std::vector<int> &rows) {
+        return std::binary_search(rows.begin(), rows.end(), row);
+    };
     if (filter == RowFilter::ListedRows)
-        return std::binary_search(m_listedRows.begin(), m_listedRows.end(), row);
+        return listed(m_listedRows);
+    if (filter == RowFilter::FilledFromMemory)
+        return listed(m_filledFromMemory);
+    if (filter == RowFilter::WouldNotFitFromMemory)
+        return listed(m_wouldNotFitFromMemory);
     if (const FindingsFilter *byFindings = findingsFilter(filter))
         return m_findings.kinds(row).meets(byFindings->kinds);
     if (filter == RowFilter::EmptyTexts) {
@@ -299,6 +328,7 @@ void TranslationAids::tableReplaced()
     // A new layout: nothing of the old one applies, and the grid shows every row of
     // a new table by itself.
     m_filter = RowFilter::AllRows;
+    m_filledFromMemory.clear();
     clearReference();
 }
 

@@ -26,6 +26,11 @@ enum class RowFilter {
     OverTheirSlot,
     // The rows a command named, such as those a replace left (setListedRows).
     ListedRows,
+    // The rows the last fill from the translation memory changed (setFilledFromMemory).
+    FilledFromMemory,
+    // The rows whose exact match in the memory would not fit their slot, as they were
+    // when the filter was chosen (setWouldNotFitFromMemory).
+    WouldNotFitFromMemory,
 };
 
 // What the editor shows around the texts to help translate them within their slots:
@@ -49,6 +54,8 @@ public:
 
     bool hasReference() const { return m_hasReference; }
     const QString &referenceName() const { return m_referenceName; }
+    // The reference's texts; none without a reference.
+    const LanguageTexts &reference() const { return m_reference; }
     // Shows `texts`, read with the table's layout, as the reference named `name`.
     void setReference(const QString &name, LanguageTexts texts);
     void clearReference();
@@ -60,6 +67,11 @@ public:
     // Shows only the rows of `rows`, ascending, as the filter ListedRows; false, and
     // nothing changed, when none of them is in the table.
     bool setListedRows(std::vector<int> rows);
+    // The rows, ascending, that the filters of the translation memory keep: those the
+    // last fill changed, kept until another language is opened, and those whose match
+    // would not fit, which a new reference drops.
+    void setFilledFromMemory(std::vector<int> rows);
+    void setWouldNotFitFromMemory(std::vector<int> rows);
 
     bool isEdited(int row) const;
     // The row shown with an error or a warning that `step` rows from `row` leads to,
@@ -112,4 +124,6 @@ private:
     RowFindings m_findings;
     RowFilter m_filter = RowFilter::AllRows;
     std::vector<int> m_listedRows;
+    std::vector<int> m_filledFromMemory;
+    std::vector<int> m_wouldNotFitFromMemory;
 };

@@ -72,8 +72,10 @@ TForm1::TForm1(SettingsStore &settings, QWidget *parent)
     m_document = std::make_unique<LanguageDocument>(tntstrngrd1->table());
     m_journal = std::make_unique<DocumentJournal>(*m_document);
     m_aids = std::make_unique<TranslationAids>(*tntstrngrd1, *m_document);
+    m_windowMemory = std::make_unique<WindowMemory>(*m_document, *m_aids);
     CreateGridActions();
     CreateFindActions();
+    CreateMemoryActions();
     setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint
                    | Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint);
     setFixedSize(size());
@@ -138,6 +140,7 @@ void TForm1::FormCreate()
     }
     m_editorSettings = m_settings.readEditorSettings();
     m_aids->setShowRoomLeft(m_editorSettings.showRoomLeft);
+    m_windowMemory->setSources(m_settings.readMemorySettings().sources);
     m_cleanTitle = ApplicationTitle.toString();
     ShowDocumentState();
 }

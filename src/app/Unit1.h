@@ -8,6 +8,7 @@
 #include "LanguageFile.h"
 #include "SettingsDialogHost.h"
 #include "TranslationAids.h"
+#include "WindowMemory.h"
 #include "ui_Form1.h"
 
 #include <QLatin1StringView>
@@ -25,6 +26,7 @@ class FindReplaceDialog;
 class QAction;
 class QMenu;
 class QTimer;
+class SuggestionList;
 
 // The application title while no file is open.
 inline constexpr QStringView ApplicationTitle = u"KORVEX v1.0";
@@ -58,6 +60,7 @@ public:
     QAction *actRevertText;
     QAction *actShowRoomLeft;
     QAction *actSoftTypingLimit;
+    QAction *actSuggestions; // Ctrl+Space
     // Commands of the whole window.
     QAction *actFindReplace; // Ctrl+H
     QAction *actSearchBox;   // Ctrl+F
@@ -77,6 +80,9 @@ public:
     const DocumentJournal &journal() const { return *m_journal; }
     // Find and replace: null until Ctrl+H first opens it.
     FindReplaceDialog *findReplaceDialog() const { return m_findReplace.get(); }
+    WindowMemory &windowMemory() { return *m_windowMemory; }
+    // The list of suggestions: null until Ctrl+Space first opens it.
+    SuggestionList *suggestionList() const { return m_suggestionList; }
 
 public slots:
     void tmr1Timer();
@@ -126,6 +132,16 @@ public slots:
     void actFindReplaceExecute();
     // The keyboard to the search box, its text selected.
     void actSearchBoxExecute();
+    // Ctrl+Space: the translation memory's suggestions for the current text, in a list
+    // just below its cell; refused with the tone without a reference.
+    void actSuggestionsExecute();
+    // Asks whether to fill the texts that the memory has exact matches for, and fills
+    // them as one step.
+    void actFillFromMemoryExecute();
+    // Adds a pack's directory, or a TMX file, to the sources of the memory.
+    void actAddMemoryPackExecute();
+    void actAddMemoryTmxExecute();
+    void RemoveMemorySource(const QString &Source);
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
@@ -192,6 +208,17 @@ private:
     void DisableStepButton(QPushButton &button);
     void CreateGridActions();
     void CreateFindActions();
+    void CreateMemoryActions();
+    // The context menu's entries of the translation memory.
+    void AddMemoryMenu(QMenu &Menu);
+    void AddSuggestionsMenu(QMenu &menu, int row);
+    // Puts `suggestion` into the text of `row` as one step; one that would not fit its
+    // slot is refused with the tone.
+    void ApplySuggestion(int row, const MemorySuggestion &suggestion);
+    // Keeps `sources` in the settings and reads them; a failure to keep them is told.
+    void UseMemorySources(QStringList sources);
+    // What Fill from memory asks before it does what `plan` says.
+    static QString FillQuestion(const FillPlan &plan);
     // Names the commands of the grid's context menu that keep one name; Undo and Redo
     // name their step, which ShowDocumentState does.
     void NameGridActions();
@@ -220,6 +247,11 @@ private:
     std::unique_ptr<LanguageDocument> m_document;
     std::unique_ptr<DocumentJournal> m_journal;
     std::unique_ptr<TranslationAids> m_aids;
+    std::unique_ptr<WindowMemory> m_windowMemory;
+    SuggestionList *m_suggestionList = nullptr;
+    // What the list shows, for the text of which row.
+    std::vector<MemorySuggestion> m_suggestions;
+    int m_suggestionsRow = -1;
     std::unique_ptr<FindReplaceDialog> m_findReplace;
     // The application title while the work is not modified: what OPEN, SAVE or a new
     // directory last made it.

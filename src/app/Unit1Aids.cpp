@@ -35,6 +35,8 @@ constexpr FilterEntry FilterEntries[] = {
     {RowFilter::SameAsReference, EditorText::SameAsReference, true},
     {RowFilter::EditedSinceOpened, EditorText::EditedSinceOpened, false},
     {RowFilter::OverTheirSlot, EditorText::OverTheirSlot, false},
+    {RowFilter::FilledFromMemory, EditorText::FilledFromMemory, true},
+    {RowFilter::WouldNotFitFromMemory, EditorText::WouldNotFitFromMemory, true},
 };
 
 bool sameName(const QString &a, const QString &b)
@@ -108,6 +110,7 @@ void TForm1::tntstrngrd1ContextPopup(QMenu &Menu)
         rowGroup->addAction(action);
         connect(action, &QAction::triggered, this, [this, filter = entry.filter] { RowFilterSelect(filter); });
     }
+    AddMemoryMenu(Menu);
 
     actRevertText->setEnabled(m_aids->isEdited(tntstrngrd1->Row()));
     Menu.addAction(actRevertText);
@@ -185,6 +188,9 @@ void TForm1::ShowReadReference(const QString &name, ReferenceRead read)
 void TForm1::RowFilterSelect(RowFilter Filter)
 {
     const BusyCursor busy;
+    // The matches that would not fit are those of the texts as they are now.
+    if (Filter == RowFilter::WouldNotFitFromMemory)
+        m_aids->setWouldNotFitFromMemory(m_windowMemory->planFill(FillScope::EveryExactMatch).wouldNotFitRows);
     if (!m_aids->setFilter(Filter))
         RefusalTone();
     // The current cell may have moved to a row still shown: the keyboard goes with it.

@@ -34,12 +34,12 @@ PromptAnswer ScriptedPrompts::askWithCheckBox(QWidget *owner, const QString &cap
                                               const std::function<QString(bool checked)> &text, PromptIcon icon,
                                               PromptButtons buttons, const QString &checkBox, bool &checked)
 {
-    const RecordedPrompt prompt{owner, caption, text(checked), icon, buttons, {}, checkBox, checked};
+    const bool asked = checked;
     if (!checks.empty()) {
         checked = checks.front();
         checks.pop_front();
     }
-    return answer(prompt);
+    return answer(RecordedPrompt{owner, caption, text(checked), icon, buttons, {}, checkBox, asked});
 }
 
 PromptAnswer ScriptedPrompts::answer(const RecordedPrompt &prompt)

@@ -31,7 +31,7 @@ struct RecordedPrompt
     // The caption of the button of ActionCancel.
     QString action;
     // The caption of the check box of a question that has one, and its state when asked;
-    // `text` is the question for that state.
+    // `text` is then the question as the box was left.
     QString checkBox;
     bool checked = false;
 };
