@@ -92,7 +92,7 @@ void WindowMemory::startReading()
     reading->names = {languageName(m_document.languageShown()), languageName(m_aids.referenceName())};
     if (m_sources.isEmpty()) {
         reading->run();
-        m_memory = std::shared_ptr<const TranslationMemory>(reading, &reading->memory);
+        takeMemory(reading);
         return;
     }
     m_reading = std::make_unique<BackgroundWork>([reading] { reading->run(); });
@@ -109,13 +109,20 @@ void WindowMemory::readingDone(const std::shared_ptr<Reading> &reading)
             startReading();
         return;
     }
-    m_memory = std::shared_ptr<const TranslationMemory>(reading, &reading->memory);
+    takeMemory(reading);
     for (const auto &[source, message] : reading->failures) {
         if (m_told.contains(source))
             continue;
         m_told.append(source);
         emit sourceFailed(source, message);
     }
+}
+
+void WindowMemory::takeMemory(const std::shared_ptr<Reading> &reading)
+{
+    m_memory = std::shared_ptr<const TranslationMemory>(reading, &reading->memory);
+    // The first suggestions come as quickly as the next ones.
+    ownRows();
 }
 
 void WindowMemory::waitUntilRead()

@@ -60,7 +60,8 @@ private:
     void readSources();
     void startReading();
     void readingDone(const std::shared_ptr<Reading> &reading);
-    // The open language's rows as a source, made at the first lookup for a reference.
+    void takeMemory(const std::shared_ptr<Reading> &reading);
+    // The open language's rows as a source, made once for each reference.
     const OwnRows &ownRows();
     qint32 itemCount() const;
 
