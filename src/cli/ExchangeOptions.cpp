@@ -48,7 +48,7 @@ ExchangeFormat ChosenExchangeFormat(const CommandLine &line, const QString &path
 QCommandLineOption ExportFormatOption()
 {
     return {u"format"_s,
-            u"xliff, po, csv or tmx; by default the file's extension (.xlf or .xliff, .po, .csv,\n"_s
+            u"xliff, po, csv or tmx; by default the file's extension (.xlf or .xliff, .po, .csv, "_s
             u".tmx) tells."_s,
             u"xliff|po|csv|tmx"_s};
 }

@@ -8,16 +8,16 @@ using namespace Qt::StringLiterals;
 void AddMemoryOptions(CommandLine &line)
 {
     line.addOption({u"memory"_s,
-                    u"A source of translations, as often as there are sources: a pack directory (an\n"_s
-                    u"older firmware's), read by the files of the same names as LANG and the reference,\n"_s
+                    u"A source of translations, as often as there are sources: a pack directory (an "_s
+                    u"older firmware's), read by the files of the same names as LANG and the reference, "_s
                     u"or a TMX file."_s,
                     u"SOURCE"_s});
     line.addOption({u"memory-language"_s,
-                    u"The language of the memory's translations: the file of a pack source, the xml:lang\n"_s
+                    u"The language of the memory's translations: the file of a pack source, the xml:lang "_s
                     u"of a TMX; by default the name of LANG."_s,
                     u"NAME"_s});
     line.addOption({u"memory-reference"_s,
-                    u"The language of the memory's sources, as --memory-language; by default the name of\n"_s
+                    u"The language of the memory's sources, as --memory-language; by default the name of "_s
                     u"the reference."_s,
                     u"NAME"_s});
 }
