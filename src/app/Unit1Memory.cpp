@@ -102,8 +102,9 @@ void TForm1::AddSuggestionsMenu(QMenu &menu, int row)
     }
     const qint32 slot = TrySlotLengthOfRow(m_document->table(), row).value_or(0);
     for (MemorySuggestion &suggestion : found) {
-        const QString room = suggestion.fits ? roomText(suggestion, slot)
-                                             : roomText(suggestion, slot) + u", "_s + EditorString(EditorText::TooLong);
+        QString room = roomText(suggestion, slot);
+        if (!suggestion.fits)
+            room += u", "_s + EditorString(EditorText::TooLong);
         QAction *entry =
             menu.addAction(asMenuText(qualityText(suggestion) + u"  "_s + WithLineBreakMarks(suggestion.translation)
                                       + u"  ("_s + room + u"; "_s + originText(suggestion.origin) + u')'));
