@@ -1,7 +1,7 @@
 #include "FuzzyIndex.h"
 
 #include "CodePoints.h"
-#include "TwoHalves.h"
+#include "EveryCore.h"
 
 #include <QChar>
 
@@ -20,7 +20,9 @@ constexpr char32_t AfterText = 0x110001;
 // Candidates that get the full distance at most, those that share the most trigrams first.
 constexpr size_t MostCandidates = 400;
 
-constexpr qint32 WorthTwoCores = 20'000;
+// Texts, and buckets, that a part of the work takes at least, so that a small memory stays on one thread.
+constexpr size_t TextsWorthAThread = 20'000;
+constexpr size_t BucketsWorthAThread = 1 << 16;
 
 // The most edits a text of `length` may differ by from a query of `queryLength` at `quality`.
 int MostEdits(qint32 queryLength, qint32 length, int quality)
@@ -67,79 +69,111 @@ void EachTrigram(const std::vector<char32_t> &codePoints, Each each)
 
 // Texts are indexed by their trigrams within classes of length, so that a query walks only the
 // postings of the lengths its quality allows, not those of every text with a common trigram:
-// each length of its own up to 32, then 16 classes to each doubling.
+// each length of its own below 8, then two classes to each doubling, so that the lengths a
+// quality of 75 allows fall into two or three classes.
 qint32 LengthClass(qint32 length)
 {
-    constexpr qint32 Exact = 32;
+    constexpr qint32 Exact = 8;
     if (length < Exact)
         return length;
-    return Exact + qint32(std::log2(double(length) / Exact) * 16);
+    return Exact + qint32(std::log2(double(length) / Exact) * 2);
+}
+
+// The keys of a text's or a query's trigrams in one class, without repeats.
+void DistinctKeys(std::vector<quint64> &keys)
+{
+    std::sort(keys.begin(), keys.end());
+    keys.erase(std::unique(keys.begin(), keys.end()), keys.end());
 }
 
 } // namespace
 
-quint32 FuzzyIndex::bucketOf(quint64 trigram, qint32 lengthClass) const
+quint64 FuzzyIndex::keyOf(quint64 trigram, qint32 lengthClass) const
 {
     quint64 mixed = (trigram ^ (trigram >> 29)) * 0xBF58476D1CE4E5B9ULL;
     mixed = (mixed ^ quint64(lengthClass) ^ (mixed >> 32)) * 0x9E3779B97F4A7C15ULL;
-    return quint32(mixed >> m_bucketShift);
+    const quint64 bucket = mixed >> m_bucketShift;
+    const quint64 check = (mixed >> 16) & ((quint64(1) << m_checkBits) - 1);
+    return (bucket << 32) | check;
 }
 
 void FuzzyIndex::build(qint32 count, const TextOf &textOf)
 {
     const auto texts = size_t(std::max(count, 0));
-    // About four trigrams a bucket for texts of some tens of characters.
-    const size_t buckets = std::clamp<size_t>(std::bit_ceil(8 * texts), 1024, size_t(1) << 23);
+    // About four buckets a text, some of their trigrams' postings in each.
+    const size_t buckets = std::clamp<size_t>(std::bit_ceil(4 * texts), 1024, size_t(1) << 22);
     m_bucketShift = unsigned(64 - std::countr_zero(buckets));
+    // A posting holds its text's number and, in the bits the number leaves, some bits of its
+    // key, so that a lookup passes over the postings of the other keys of its bucket.
+    m_checkBits = unsigned(std::min(31, 32 - int(std::bit_width(texts))));
     m_lengths.assign(texts, 0);
-    std::vector<quint32> counts[2] = {std::vector<quint32>(buckets, 0), std::vector<quint32>(buckets, 0)};
-    const bool twoCores = count >= WorthTwoCores;
-    const size_t half = texts / 2;
-    auto halfOf = [&](size_t first) { return first < half || !twoCores ? 0 : 1; };
-    qint32 longestOfHalf[2] = {0, 0};
+    m_keys.assign(texts, 0);
 
-    RunInTwoHalves(texts, twoCores, [&](size_t first, size_t end) {
-        std::vector<quint32> &own = counts[halfOf(first)];
+    // A counting sort of every trigram's posting into its bucket, each part of the texts
+    // counting into buckets of its own, so that no two cores write one place and every
+    // bucket lists its texts in ascending order, a text's repeated trigrams side by side.
+    const size_t textParts = PartsOnEveryCore(texts, TextsWorthAThread);
+    std::vector<std::vector<quint32>> counts(textParts);
+    RunOnEveryCore(texts, TextsWorthAThread, [&](size_t part, size_t first, size_t end) {
+        std::vector<quint32> &own = counts[part];
+        own.assign(buckets, 0);
         std::vector<char32_t> codePoints;
+        std::vector<quint64> keys;
         for (size_t text = first; text < end; ++text) {
             ToCodePoints(textOf(qint32(text)), codePoints);
             if (!IsMatchable(codePoints))
                 continue;
             m_lengths[text] = qint32(codePoints.size());
-            longestOfHalf[halfOf(first)] = std::max(longestOfHalf[halfOf(first)], m_lengths[text]);
             const qint32 lengthClass = LengthClass(m_lengths[text]);
-            EachTrigram(codePoints, [&](quint64 trigram) { ++own[bucketOf(trigram, lengthClass)]; });
+            keys.clear();
+            EachTrigram(codePoints, [&](quint64 trigram) { keys.push_back(keyOf(trigram, lengthClass)); });
+            for (const quint64 key : keys)
+                ++own[bucketOf(key)];
+            DistinctKeys(keys);
+            m_keys[text] = qint32(keys.size());
         }
     });
+    m_longest = texts ? *std::max_element(m_lengths.begin(), m_lengths.end()) : 0;
 
-    m_longest = std::max(longestOfHalf[0], longestOfHalf[1]);
-
-    // Each half writes its postings behind the first half's in every bucket, so that every
-    // bucket lists its texts in ascending order, a text's repeated trigrams side by side.
+    // Where each bucket's postings start, and in it those of each part of the texts: the
+    // buckets in ranges, a core each, the ranges' totals first.
     m_starts.assign(buckets + 1, 0);
-    quint64 total = 0;
-    for (size_t bucket = 0; bucket < buckets; ++bucket) {
-        m_starts[bucket] = quint32(total);
-        const quint32 firstHalf = counts[0][bucket];
-        total += firstHalf + counts[1][bucket];
-        counts[1][bucket] = m_starts[bucket] + firstHalf;
-        counts[0][bucket] = m_starts[bucket];
-    }
+    std::vector<quint64> rangeStarts(PartsOnEveryCore(buckets, BucketsWorthAThread) + 1, 0);
+    RunOnEveryCore(buckets, BucketsWorthAThread, [&](size_t range, size_t first, size_t end) {
+        quint64 total = 0;
+        for (size_t bucket = first; bucket < end; ++bucket)
+            for (const std::vector<quint32> &part : counts)
+                total += part[bucket];
+        rangeStarts[range + 1] = total;
+    });
+    for (size_t range = 1; range < rangeStarts.size(); ++range)
+        rangeStarts[range] += rangeStarts[range - 1];
+    const quint64 total = rangeStarts.back();
     if (total > std::numeric_limits<quint32>::max())
         throw std::length_error("too many trigrams for a fuzzy index");
+    RunOnEveryCore(buckets, BucketsWorthAThread, [&](size_t range, size_t first, size_t end) {
+        auto next = quint32(rangeStarts[range]);
+        for (size_t bucket = first; bucket < end; ++bucket) {
+            m_starts[bucket] = next;
+            for (std::vector<quint32> &part : counts)
+                next += std::exchange(part[bucket], next);
+        }
+    });
     m_starts[buckets] = quint32(total);
-    m_postings.assign(size_t(total), 0);
 
-    RunInTwoHalves(texts, twoCores, [&](size_t first, size_t end) {
-        std::vector<quint32> &next = counts[halfOf(first)];
+    m_postings = LargeArray<quint32>(size_t(total));
+    RunOnEveryCore(texts, TextsWorthAThread, [&](size_t part, size_t first, size_t end) {
+        std::vector<quint32> &next = counts[part];
         std::vector<char32_t> codePoints;
         for (size_t text = first; text < end; ++text) {
             if (m_lengths[text] == 0)
                 continue;
             ToCodePoints(textOf(qint32(text)), codePoints);
             const qint32 lengthClass = LengthClass(m_lengths[text]);
-            EachTrigram(codePoints,
-                        [&](quint64 trigram) { m_postings[next[bucketOf(trigram, lengthClass)]++] = qint32(text); });
+            EachTrigram(codePoints, [&](quint64 trigram) {
+                const quint64 key = keyOf(trigram, lengthClass);
+                m_postings[next[bucketOf(key)]++] = postingOf(qint32(text), key);
+            });
         }
     });
 }
@@ -155,14 +189,14 @@ std::vector<FuzzyIndex::Candidate> FuzzyIndex::candidates(const std::vector<char
     std::vector<quint64> trigrams;
     trigrams.reserve(query.size() + 2);
     EachTrigram(query, [&](quint64 trigram) { trigrams.push_back(trigram); });
-    std::sort(trigrams.begin(), trigrams.end());
-    trigrams.erase(std::unique(trigrams.begin(), trigrams.end()), trigrams.end());
+    DistinctKeys(trigrams);
 
     // The classes of the lengths the quality allows, each with the longest of them it holds.
     struct LengthClassWalked
     {
         qint32 longest = 0;
-        size_t listsLeft = 0;
+        qint64 keys = 0;           // the query's distinct keys in the class
+        std::vector<quint64> left; // the keys whose postings are left unwalked
     };
     std::vector<LengthClassWalked> classes;
     const qint32 firstClass = LengthClass(qint32(shortest));
@@ -177,46 +211,91 @@ std::vector<FuzzyIndex::Candidate> FuzzyIndex::candidates(const std::vector<char
     if (shared.size() < m_lengths.size())
         shared.resize(m_lengths.size(), 0);
     touched.clear();
-    std::vector<quint32> lists;
+    std::vector<quint64> keys;
     for (size_t at = 0; at < classes.size(); ++at) {
-        const qint32 lengthClass = firstClass + qint32(at);
-        lists.clear();
+        LengthClassWalked &walked = classes[at];
+        if (walked.longest == 0)
+            continue;
+        keys.clear();
         for (const quint64 trigram : trigrams)
-            lists.push_back(bucketOf(trigram, lengthClass));
-        std::sort(lists.begin(), lists.end(), [this](quint32 a, quint32 b) {
-            return m_starts[a + 1] - m_starts[a] < m_starts[b + 1] - m_starts[b];
-        });
-        // A text of the class that shares `least` trigrams is in one of any lists.size() -
-        // least + 1 of their lists: the longest least - 1 are left unwalked.
-        const qint64 least = qint64(trigrams.size()) - 3 * qint64(MostEdits(queryLength, classes[at].longest, quality));
-        classes[at].listsLeft = size_t(std::clamp<qint64>(least - 1, 0, qint64(lists.size())));
-        for (size_t list = 0; list < lists.size() - classes[at].listsLeft; ++list) {
-            // Two trigrams in one bucket count a text twice: a candidate more, never one less.
-            const quint32 bucket = lists[list];
-            const quint32 end = m_starts[bucket + 1];
-            for (quint32 posting = m_starts[bucket]; posting < end; ++posting) {
-                const qint32 text = m_postings[posting];
-                if (posting > m_starts[bucket] && m_postings[posting - 1] == text)
+            keys.push_back(keyOf(trigram, firstClass + qint32(at)));
+        DistinctKeys(keys);
+        walked.keys = qint64(keys.size());
+        std::sort(keys.begin(), keys.end(), [this](quint64 a, quint64 b) { return postingsOf(a) < postingsOf(b); });
+        // A text of the class that shares `least` keys is in the postings of one of any
+        // keys.size() - least + 1 of them: those of the longest least - 1 are left unwalked.
+        const qint64 least = walked.keys - 3 * qint64(MostEdits(queryLength, walked.longest, quality));
+        const auto walkedKeys = size_t(walked.keys - std::clamp<qint64>(least - 1, 0, walked.keys));
+        walked.left.assign(keys.begin() + qsizetype(walkedKeys), keys.end());
+        for (size_t key = 0; key < walkedKeys; ++key) {
+            const quint32 bucket = bucketOf(keys[key]);
+            const quint32 check = checkOf(keys[key]);
+            qint32 last = -1;
+            for (quint32 at = m_starts[bucket]; at < m_starts[bucket + 1]; ++at) {
+                const quint32 posting = m_postings[at];
+                const qint32 text = textOfPosting(posting);
+                if (checkOfPosting(posting) != check || text == last)
                     continue;
+                last = text;
                 if (shared[size_t(text)]++ == 0)
                     touched.push_back(text);
             }
         }
     }
 
-    std::vector<Candidate> found;
+    // Each edit takes away three trigrams at most (the q-gram lemma), of the query's and of
+    // the text's: a text that close shares with the query all of the keys of either but three
+    // an edit. Only a text that could reach as many with the keys left unwalked is looked up
+    // in their postings: by a binary search each, or by a walk of postings not much longer
+    // than the texts to be looked up.
+    thread_local std::vector<qint64> least;
+    if (least.size() < m_lengths.size())
+        least.resize(m_lengths.size(), 0);
+    std::vector<std::vector<qint32>> pending(classes.size());
     for (const qint32 text : touched) {
-        const quint32 count = std::exchange(shared[size_t(text)], 0);
         const qint32 length = m_lengths[size_t(text)];
-        if (length < shortest || length > longest)
+        const size_t at = size_t(LengthClass(length) - firstClass);
+        if (length < shortest || length > longest) {
+            shared[size_t(text)] = 0;
             continue;
-        // Each edit takes away three trigrams at most (the q-gram lemma), so a text that
-        // close shares at least this many of the query's distinct ones, of which those of
-        // the lists left unwalked are not counted.
-        const size_t listsLeft = classes[size_t(LengthClass(length) - firstClass)].listsLeft;
-        const qint64 least = qint64(trigrams.size()) - 3 * qint64(MostEdits(queryLength, length, quality));
-        if (qint64(count) >= std::max<qint64>(least - qint64(listsLeft), 1))
-            found.push_back({text, count + quint32(listsLeft)});
+        }
+        const qint64 needed = std::max(classes[at].keys, qint64(m_keys[size_t(text)]))
+                              - 3 * qint64(MostEdits(queryLength, length, quality));
+        if (qint64(shared[size_t(text)]) + qint64(classes[at].left.size()) < needed) {
+            shared[size_t(text)] = 0;
+            continue;
+        }
+        least[size_t(text)] = std::max<qint64>(needed, 1);
+        pending[at].push_back(text);
+    }
+    for (size_t at = 0; at < classes.size(); ++at) {
+        for (const quint64 key : classes[at].left) {
+            const quint32 bucket = bucketOf(key);
+            if (m_starts[bucket + 1] - m_starts[bucket] > 8 * pending[at].size()) {
+                for (const qint32 text : pending[at])
+                    shared[size_t(text)] += holds(key, text) ? 1 : 0;
+                continue;
+            }
+            const quint32 check = checkOf(key);
+            qint32 last = -1;
+            for (quint32 posting = m_starts[bucket]; posting < m_starts[bucket + 1]; ++posting) {
+                const qint32 text = textOfPosting(m_postings[posting]);
+                // A text pending in another class, or none, has a least of 0 or its class's.
+                if (checkOfPosting(m_postings[posting]) != check || text == last || least[size_t(text)] == 0
+                    || size_t(LengthClass(m_lengths[size_t(text)]) - firstClass) != at)
+                    continue;
+                last = text;
+                ++shared[size_t(text)];
+            }
+        }
+    }
+    std::vector<Candidate> found;
+    for (const std::vector<qint32> &texts : pending) {
+        for (const qint32 text : texts) {
+            const quint32 count = std::exchange(shared[size_t(text)], 0);
+            if (qint64(count) >= std::exchange(least[size_t(text)], 0))
+                found.push_back({text, count});
+        }
     }
     auto better = [](const Candidate &a, const Candidate &b) {
         return a.shared != b.shared ? a.shared > b.shared : a.text < b.text;
@@ -227,6 +306,20 @@ std::vector<FuzzyIndex::Candidate> FuzzyIndex::candidates(const std::vector<char
     }
     std::sort(found.begin(), found.end(), better);
     return found;
+}
+
+bool FuzzyIndex::holds(quint64 key, qint32 text) const
+{
+    const quint32 bucket = bucketOf(key);
+    const quint32 *end = m_postings.data() + m_starts[bucket + 1];
+    const quint32 *posting =
+        std::lower_bound(m_postings.data() + m_starts[bucket], end, text,
+                         [this](quint32 one, qint32 number) { return textOfPosting(one) < number; });
+    const quint32 wanted = postingOf(text, key);
+    for (; posting != end && textOfPosting(*posting) == text; ++posting)
+        if (*posting == wanted)
+            return true;
+    return false;
 }
 
 void FuzzyIndex::matchCandidates(QStringView query, int minimumQuality, const TextOf &textOf,

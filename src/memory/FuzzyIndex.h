@@ -1,5 +1,7 @@
 #pragma once
 
+#include "LargeArray.h"
+
 #include <QStringView>
 #include <QtGlobal>
 
@@ -25,7 +27,7 @@ public:
         int quality = 0;
     };
 
-    // Indexes texts 0..count-1; uses two cores.
+    // Indexes texts 0..count-1; uses every core.
     void build(qint32 count, const TextOf &textOf);
 
     // Up to `count` texts of a quality of at least `minimumQuality` and below 100, the
@@ -39,18 +41,31 @@ private:
     struct Candidate
     {
         qint32 text = 0;
-        quint32 shared = 0; // trigrams shared with the query, those of the lists left unwalked included
+        quint32 shared = 0; // keys shared with the query
     };
     // Calls `found` with each candidate of that quality until it returns false.
     void matchCandidates(QStringView query, int minimumQuality, const TextOf &textOf,
                          const std::function<bool(Match)> &found) const;
     std::vector<Candidate> candidates(const std::vector<char32_t> &query, int minimumQuality) const;
-    quint32 bucketOf(quint64 trigram, qint32 lengthClass) const;
+    // Whether the postings of `key` hold `text`; a bucket lists its texts in ascending order.
+    bool holds(quint64 key, qint32 text) const;
+
+    // A trigram within a length class as its bucket (the high half) and its check (the low
+    // half): two trigrams of one key are one for the index.
+    quint64 keyOf(quint64 trigram, qint32 lengthClass) const;
+    static quint32 bucketOf(quint64 key) { return quint32(key >> 32); }
+    static quint32 checkOf(quint64 key) { return quint32(key); }
+    quint32 postingOf(qint32 text, quint64 key) const { return (quint32(text) << m_checkBits) | checkOf(key); }
+    quint32 checkOfPosting(quint32 posting) const { return posting & ((quint32(1) << m_checkBits) - 1); }
+    qint32 textOfPosting(quint32 posting) const { return qint32(posting >> m_checkBits); }
+    quint32 postingsOf(quint64 key) const { return m_starts[bucketOf(key) + 1] - m_starts[bucketOf(key)]; }
 
     std::vector<qint32> m_lengths; // in code points, 0 for a text left out
-    // The postings of every bucket of trigram and length class, as one array.
+    std::vector<qint32> m_keys;    // the distinct keys of each text's trigrams
+    // The postings of every bucket, as one array.
     std::vector<quint32> m_starts; // of each bucket's postings, and their end
-    std::vector<qint32> m_postings;
+    LargeArray<quint32> m_postings;
     qint32 m_longest = 0;
     unsigned m_bucketShift = 0;
+    unsigned m_checkBits = 0;
 };

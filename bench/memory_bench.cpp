@@ -1,0 +1,217 @@
+// The translation memory over a pack of a million strings, next to the time that opening
+// the same language takes (decoding its file into the table): building a memory from the
+// pack's language and reference files, filling an empty language of the same layout from
+// it, and one fuzzy lookup of a source slightly changed among its million pairs.
+
+#include "GeneratedPack.h"
+#include "LanguageFile.h"
+#include "MemoryFill.h"
+#include "MemorySource.h"
+#include "RecordingReporter.h"
+#include "TranslationMemory.h"
+
+#include <QCoreApplication>
+#include <QTemporaryDir>
+
+#include <benchmark/benchmark.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <optional>
+#include <random>
+#include <string>
+#include <vector>
+
+namespace {
+
+constexpr qint32 Strings = 1'000'000;
+constexpr int Lookups = 1'000;
+
+const GeneratedPack &pack()
+{
+    static const GeneratedPack generated = GeneratedPack::make(Strings);
+    return generated;
+}
+
+// The pack on disk with its language and a reference, as a memory source reads it.
+const QString &packDirectory()
+{
+    static const QTemporaryDir directory;
+    static const QString path = [] {
+        pack().writePack(directory.path());
+        WriteBenchFile(directory.filePath(GeneratedPack::ReferenceFileName.toString()), pack().referenceFile());
+        return directory.path();
+    }();
+    return path;
+}
+
+const MemorySourceNames &names()
+{
+    static const MemorySourceNames sourceNames{GeneratedPack::LanguageFileName.toString(),
+                                               GeneratedPack::ReferenceFileName.toString()};
+    return sourceNames;
+}
+
+const TranslationMemory &memory()
+{
+    static const TranslationMemory built = [] {
+        TranslationMemory memory;
+        AddMemorySource(memory, packDirectory(), names());
+        memory.finish();
+        return memory;
+    }();
+    return built;
+}
+
+// The reference of the new pack: the pack's reference file, of the same layout.
+const MemoryStringTable &reference()
+{
+    static const MemoryStringTable table = [] {
+        MemoryStringTable copy = *pack().table;
+        DecodeLanguageFile(copy, Strings, pack().referenceFile());
+        return copy;
+    }();
+    return table;
+}
+
+// The language to fill: the same layout, every text empty.
+const MemoryStringTable &emptyLanguage()
+{
+    static const MemoryStringTable table = [] {
+        MemoryStringTable copy = *pack().table;
+        copy.replaceCells(StringTable::TextColumn, 1, StringTable::Column(size_t(Strings)));
+        return copy;
+    }();
+    return table;
+}
+
+void Decode(benchmark::State &state)
+{
+    MemoryStringTable table = *pack().table;
+    for (auto _ : state) {
+        state.PauseTiming();
+        table.replaceCells(StringTable::TextColumn, 1, StringTable::Column(size_t(Strings)));
+        state.ResumeTiming();
+        DecodeLanguageFile(table, Strings, pack().languageFile);
+    }
+}
+
+void BuildFromPack(benchmark::State &state)
+{
+    std::optional<TranslationMemory> built;
+    for (auto _ : state) {
+        state.PauseTiming();
+        built.reset();
+        state.ResumeTiming();
+        built.emplace();
+        AddMemorySource(*built, packDirectory(), names());
+        built->finish();
+    }
+    state.counters["pairs"] = double(built->size());
+}
+
+// As korvex-pack fill does it: the language's own rows beside the memory.
+void Fill(benchmark::State &state)
+{
+    FillPlan plan;
+    for (auto _ : state) {
+        state.PauseTiming();
+        plan = FillPlan();
+        state.ResumeTiming();
+        const OwnRows own(reference(), emptyLanguage(), Strings, GeneratedPack::LanguageFileName.toString());
+        plan = PlanFill(emptyLanguage(), reference(), Strings, memory(), &own, FillScope::Untranslated);
+    }
+    state.counters["filled"] = double(plan.filled);
+    state.counters["fuzzy"] = double(plan.fuzzyOnly);
+    state.counters["noMatch"] = double(plan.noMatch);
+}
+
+BENCHMARK(Decode)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BuildFromPack)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(Fill)->Unit(benchmark::kMillisecond)->Iterations(3);
+
+// Sources of the memory with one character replaced or one inserted, alternately.
+std::vector<QString> changedSources()
+{
+    std::mt19937 random(5);
+    std::vector<QString> queries;
+    while (queries.size() < size_t(Lookups)) {
+        QString source = memory().entry(qsizetype(random() % quint32(memory().size()))).source;
+        if (source.size() < 4)
+            continue;
+        const auto at = qsizetype(random() % quint32(source.size()));
+        if (source[at].isSurrogate())
+            continue;
+        if (queries.size() % 2 == 0)
+            source[at] = QChar(u'q');
+        else
+            source.insert(at, QChar(u'q'));
+        queries.push_back(source);
+    }
+    return queries;
+}
+
+void reportFuzzyLookups()
+{
+    const std::vector<QString> queries = changedSources();
+    std::vector<double> milliseconds;
+    qsizetype found = 0;
+    for (const QString &query : queries) {
+        const auto start = std::chrono::steady_clock::now();
+        const std::vector<FuzzyMatch> matches = memory().fuzzy(query);
+        milliseconds.push_back(
+            std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count());
+        found += matches.empty() ? 0 : 1;
+    }
+    std::sort(milliseconds.begin(), milliseconds.end());
+    std::printf("\nOne fuzzy lookup among %lld pairs, %d sources with a character replaced or inserted "
+                "(%lld found a match; at most 50 ms):\n",
+                static_cast<long long>(memory().size()), Lookups, static_cast<long long>(found));
+    std::printf("  median %7.3f ms\n  worst  %7.3f ms\n", milliseconds[milliseconds.size() / 2], milliseconds.back());
+}
+
+void reportMemoryOfTheMemory()
+{
+    const ResidentMemory before = ResidentMemory::now();
+    TranslationMemory built;
+    AddMemorySource(built, packDirectory(), names());
+    built.finish();
+    const ResidentMemory after = ResidentMemory::now();
+    const double bytes = double(after.current - before.current);
+    std::printf("\nA memory of %lld pairs holds %.1f MiB, its texts included: %.0f bytes a pair\n",
+                static_cast<long long>(built.size()), bytes / (1024.0 * 1024.0), bytes / double(built.size()));
+}
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    QCoreApplication application(argc, argv);
+    benchmark::Initialize(&argc, argv);
+    std::printf("Generating %d strings...\n", Strings);
+    packDirectory();
+    reference();
+    emptyLanguage();
+    memory();
+    RecordingReporter reporter;
+    benchmark::RunSpecifiedBenchmarks(&reporter);
+
+    const auto decode = reporter.milliseconds.find("Decode/iterations:3");
+    if (decode != reporter.milliseconds.end()) {
+        std::printf("\nThe memory next to the decode of the same language (%.0f ms):\n", decode->second);
+        const std::pair<const char *, const char *> rows[] = {
+            {"built from the pack (at most 2)", "BuildFromPack/iterations:3"},
+            {"fill of every row (at most 3)", "Fill/iterations:3"},
+        };
+        for (const auto &[label, name] : rows) {
+            const auto found = reporter.milliseconds.find(name);
+            if (found != reporter.milliseconds.end())
+                std::printf("  %-32s %7.0f ms = %.2f x decode\n", label, found->second, found->second / decode->second);
+        }
+    }
+    reportFuzzyLookups();
+    reportMemoryOfTheMemory();
+    benchmark::Shutdown();
+    return 0;
+}
