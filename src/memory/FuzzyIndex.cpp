@@ -7,7 +7,6 @@
 
 #include <algorithm>
 #include <bit>
-#include <cmath>
 #include <limits>
 
 namespace {
@@ -76,7 +75,10 @@ qint32 LengthClass(qint32 length)
     constexpr qint32 Exact = 8;
     if (length < Exact)
         return length;
-    return Exact + qint32(std::log2(double(length) / Exact) * 2);
+    // 8 + floor(2 log2(length / 8)) in whole numbers: the half above 2^k starts at 2^k √2.
+    const auto wholeLog = qint32(std::bit_width(quint32(length))) - 1;
+    const bool upperHalf = quint64(length) * quint64(length) >= quint64(1) << (2 * wholeLog + 1);
+    return Exact + 2 * (wholeLog - 3) + (upperHalf ? 1 : 0);
 }
 
 // The keys of a text's or a query's trigrams in one class, without repeats.
@@ -106,8 +108,7 @@ void FuzzyIndex::build(qint32 count, const TextOf &textOf)
     // A posting holds its text's number and, in the bits the number leaves, some bits of its
     // key, so that a lookup passes over the postings of the other keys of its bucket.
     m_checkBits = unsigned(std::min(31, 32 - int(std::bit_width(texts))));
-    m_lengths.assign(texts, 0);
-    m_keys.assign(texts, 0);
+    m_texts.assign(texts, {});
 
     // A counting sort of every trigram's posting into its bucket, each part of the texts
     // counting into buckets of its own, so that no two cores write one place and every
@@ -123,17 +124,19 @@ void FuzzyIndex::build(qint32 count, const TextOf &textOf)
             ToCodePoints(textOf(qint32(text)), codePoints);
             if (!IsMatchable(codePoints))
                 continue;
-            m_lengths[text] = qint32(codePoints.size());
-            const qint32 lengthClass = LengthClass(m_lengths[text]);
+            m_texts[text].length = qint32(codePoints.size());
+            const qint32 lengthClass = LengthClass(m_texts[text].length);
             keys.clear();
             EachTrigram(codePoints, [&](quint64 trigram) { keys.push_back(keyOf(trigram, lengthClass)); });
             for (const quint64 key : keys)
                 ++own[bucketOf(key)];
             DistinctKeys(keys);
-            m_keys[text] = qint32(keys.size());
+            m_texts[text].keys = qint32(keys.size());
         }
     });
-    m_longest = texts ? *std::max_element(m_lengths.begin(), m_lengths.end()) : 0;
+    m_longest = 0;
+    for (const Indexed &text : m_texts)
+        m_longest = std::max(m_longest, text.length);
 
     // Where each bucket's postings start, and in it those of each part of the texts: the
     // buckets in ranges, a core each, the ranges' totals first.
@@ -166,10 +169,10 @@ void FuzzyIndex::build(qint32 count, const TextOf &textOf)
         std::vector<quint32> &next = counts[part];
         std::vector<char32_t> codePoints;
         for (size_t text = first; text < end; ++text) {
-            if (m_lengths[text] == 0)
+            if (m_texts[text].length == 0)
                 continue;
             ToCodePoints(textOf(qint32(text)), codePoints);
-            const qint32 lengthClass = LengthClass(m_lengths[text]);
+            const qint32 lengthClass = LengthClass(m_texts[text].length);
             EachTrigram(codePoints, [&](quint64 trigram) {
                 const quint64 key = keyOf(trigram, lengthClass);
                 m_postings[next[bucketOf(key)]++] = postingOf(qint32(text), key);
@@ -206,10 +209,17 @@ std::vector<FuzzyIndex::Candidate> FuzzyIndex::candidates(const std::vector<char
         classes[at].longest = qint32(length);
     }
 
-    thread_local std::vector<quint32> shared;
+    // Of each text the keys it shares with the query, and those it must share once it is
+    // pending; kept beside each other, so that a text touched costs one cache line.
+    struct Counted
+    {
+        quint32 shared = 0;
+        qint32 least = 0;
+    };
+    thread_local std::vector<Counted> counted;
     thread_local std::vector<qint32> touched;
-    if (shared.size() < m_lengths.size())
-        shared.resize(m_lengths.size(), 0);
+    if (counted.size() < m_texts.size())
+        counted.resize(m_texts.size());
     touched.clear();
     std::vector<quint64> keys;
     for (size_t at = 0; at < classes.size(); ++at) {
@@ -237,7 +247,7 @@ std::vector<FuzzyIndex::Candidate> FuzzyIndex::candidates(const std::vector<char
                 if (checkOfPosting(posting) != check || text == last)
                     continue;
                 last = text;
-                if (shared[size_t(text)]++ == 0)
+                if (counted[size_t(text)].shared++ == 0)
                     touched.push_back(text);
             }
         }
@@ -248,24 +258,22 @@ std::vector<FuzzyIndex::Candidate> FuzzyIndex::candidates(const std::vector<char
     // an edit. Only a text that could reach as many with the keys left unwalked is looked up
     // in their postings: by a binary search each, or by a walk of postings not much longer
     // than the texts to be looked up.
-    thread_local std::vector<qint64> least;
-    if (least.size() < m_lengths.size())
-        least.resize(m_lengths.size(), 0);
     std::vector<std::vector<qint32>> pending(classes.size());
     for (const qint32 text : touched) {
-        const qint32 length = m_lengths[size_t(text)];
-        const size_t at = size_t(LengthClass(length) - firstClass);
-        if (length < shortest || length > longest) {
-            shared[size_t(text)] = 0;
+        const Indexed &indexed = m_texts[size_t(text)];
+        Counted &count = counted[size_t(text)];
+        if (indexed.length < shortest || indexed.length > longest) {
+            count.shared = 0;
             continue;
         }
-        const qint64 needed = std::max(classes[at].keys, qint64(m_keys[size_t(text)]))
-                              - 3 * qint64(MostEdits(queryLength, length, quality));
-        if (qint64(shared[size_t(text)]) + qint64(classes[at].left.size()) < needed) {
-            shared[size_t(text)] = 0;
+        const size_t at = size_t(LengthClass(indexed.length) - firstClass);
+        const qint64 needed = std::max(classes[at].keys, qint64(indexed.keys))
+                              - 3 * qint64(MostEdits(queryLength, indexed.length, quality));
+        if (qint64(count.shared) + qint64(classes[at].left.size()) < needed) {
+            count.shared = 0;
             continue;
         }
-        least[size_t(text)] = std::max<qint64>(needed, 1);
+        count.least = qint32(std::max<qint64>(needed, 1));
         pending[at].push_back(text);
     }
     for (size_t at = 0; at < classes.size(); ++at) {
@@ -273,7 +281,7 @@ std::vector<FuzzyIndex::Candidate> FuzzyIndex::candidates(const std::vector<char
             const quint32 bucket = bucketOf(key);
             if (m_starts[bucket + 1] - m_starts[bucket] > 8 * pending[at].size()) {
                 for (const qint32 text : pending[at])
-                    shared[size_t(text)] += holds(key, text) ? 1 : 0;
+                    counted[size_t(text)].shared += holds(key, text) ? 1 : 0;
                 continue;
             }
             const quint32 check = checkOf(key);
@@ -281,20 +289,20 @@ std::vector<FuzzyIndex::Candidate> FuzzyIndex::candidates(const std::vector<char
             for (quint32 posting = m_starts[bucket]; posting < m_starts[bucket + 1]; ++posting) {
                 const qint32 text = textOfPosting(m_postings[posting]);
                 // A text pending in another class, or none, has a least of 0 or its class's.
-                if (checkOfPosting(m_postings[posting]) != check || text == last || least[size_t(text)] == 0
-                    || size_t(LengthClass(m_lengths[size_t(text)]) - firstClass) != at)
+                if (checkOfPosting(m_postings[posting]) != check || text == last || counted[size_t(text)].least == 0
+                    || size_t(LengthClass(m_texts[size_t(text)].length) - firstClass) != at)
                     continue;
                 last = text;
-                ++shared[size_t(text)];
+                ++counted[size_t(text)].shared;
             }
         }
     }
     std::vector<Candidate> found;
     for (const std::vector<qint32> &texts : pending) {
         for (const qint32 text : texts) {
-            const quint32 count = std::exchange(shared[size_t(text)], 0);
-            if (qint64(count) >= std::exchange(least[size_t(text)], 0))
-                found.push_back({text, count});
+            const Counted count = std::exchange(counted[size_t(text)], {});
+            if (qint64(count.shared) >= count.least)
+                found.push_back({text, count.shared});
         }
     }
     auto better = [](const Candidate &a, const Candidate &b) {

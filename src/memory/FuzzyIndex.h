@@ -60,8 +60,12 @@ private:
     qint32 textOfPosting(quint32 posting) const { return qint32(posting >> m_checkBits); }
     quint32 postingsOf(quint64 key) const { return m_starts[bucketOf(key) + 1] - m_starts[bucketOf(key)]; }
 
-    std::vector<qint32> m_lengths; // in code points, 0 for a text left out
-    std::vector<qint32> m_keys;    // the distinct keys of each text's trigrams
+    struct Indexed
+    {
+        qint32 length = 0; // in code points, 0 for a text left out
+        qint32 keys = 0;   // the distinct keys of its trigrams
+    };
+    std::vector<Indexed> m_texts;
     // The postings of every bucket, as one array.
     std::vector<quint32> m_starts; // of each bucket's postings, and their end
     LargeArray<quint32> m_postings;
