@@ -18,7 +18,10 @@ void PlanRow(FillPlan &plan, const StringTable &language, const StringTable &ref
 {
     const QString &text = language.cell(StringTable::TextColumn, row);
     const MemoryQuery query = QueryOfRow(reference, itemCount, row);
-    const std::optional<ExactMatch> match = memory.exact(query, own);
+    thread_local std::vector<TranslationMemory::Candidate> pairs;
+    memory.candidates(query, own, pairs);
+    const std::optional<ExactMatch> match =
+        pairs.empty() ? std::nullopt : std::optional<ExactMatch>(TranslationMemory::choose(query, pairs));
     if (!match) {
         ++(memory.hasFuzzy(query.source) ? plan.fuzzyOnly : plan.noMatch);
         return;

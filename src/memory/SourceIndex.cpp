@@ -52,11 +52,10 @@ void SourceIndex::build(qint32 count, const TextOf &textOf)
     }
 }
 
-qint32 SourceIndex::find(QStringView text, const TextOf &textOf) const
+qint32 SourceIndex::find(QStringView text, size_t hash, const TextOf &textOf) const
 {
     if (m_slots.empty())
         return None;
-    const size_t hash = hashOf(text);
     for (size_t slot = slotOf(hash);; slot = (slot + 1) & (m_slots.size() - 1)) {
         const qint32 first = m_slots[slot];
         if (first == None)

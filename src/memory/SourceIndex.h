@@ -19,8 +19,8 @@ public:
     // Indexes members 0..count-1 by their texts; the hashing uses two cores.
     void build(qint32 count, const TextOf &textOf);
 
-    // The first member of the group whose text is `text`, or None.
-    qint32 find(QStringView text, const TextOf &textOf) const;
+    // The first member of the group whose text is `text`, of that hash, or None.
+    qint32 find(QStringView text, size_t hash, const TextOf &textOf) const;
 
     // The member after `member` in its group, or None.
     qint32 next(qint32 member) const { return m_next[size_t(member)]; }

@@ -118,10 +118,18 @@ std::vector<TranslationMemory::Candidate> TranslationMemory::candidates(const Me
                                                                         const OwnRows *own) const
 {
     std::vector<Candidate> found;
+    candidates(query, own, found);
+    return found;
+}
+
+void TranslationMemory::candidates(const MemoryQuery &query, const OwnRows *own, std::vector<Candidate> &found) const
+{
+    found.clear();
     if (query.source.isEmpty())
-        return found;
+        return;
+    const size_t hash = SourceIndex::hashOf(query.source);
     const auto sourceOfEntry = [this](qint32 entry) { return sourceOf(entry); };
-    for (qint32 entry = m_sources.find(query.source, sourceOfEntry); entry != SourceIndex::None;
+    for (qint32 entry = m_sources.find(query.source, hash, sourceOfEntry); entry != SourceIndex::None;
          entry = m_sources.next(entry)) {
         const MemoryEntry &pair = m_entries[size_t(entry)];
         const Neighbours &neighbours = m_neighbours[size_t(entry)];
@@ -131,7 +139,7 @@ std::vector<TranslationMemory::Candidate> TranslationMemory::candidates(const Me
         const auto referenceOfMember = [own](qint32 member) {
             return ReferenceText(own->m_reference, own->m_itemCount, member + 1);
         };
-        for (qint32 member = own->m_rows.find(query.source, referenceOfMember); member != SourceIndex::None;
+        for (qint32 member = own->m_rows.find(query.source, hash, referenceOfMember); member != SourceIndex::None;
              member = own->m_rows.next(member)) {
             const int row = member + 1;
             if (row == query.item)
@@ -145,11 +153,12 @@ std::vector<TranslationMemory::Candidate> TranslationMemory::candidates(const Me
                              NeighbourHash(ReferenceText(own->m_reference, own->m_itemCount, row + 1))});
         }
     }
-    return found;
 }
 
 ExactMatch TranslationMemory::choose(const MemoryQuery &query, const std::vector<Candidate> &candidates)
 {
+    if (candidates.size() == 1)
+        return MatchOf(candidates.front(), 1, ExactChoice::OnlyOne);
     // The different translations in the order they first come, with how many pairs give each.
     struct Translation
     {

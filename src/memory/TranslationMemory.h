@@ -109,6 +109,8 @@ public:
         size_t nextHash = 0;
     };
     std::vector<Candidate> candidates(const MemoryQuery &query, const OwnRows *own) const;
+    // The same into `found`, whose room a caller of many lookups keeps.
+    void candidates(const MemoryQuery &query, const OwnRows *own, std::vector<Candidate> &found) const;
     // The pair exact() takes among `candidates` (not empty), and how it chose it.
     static ExactMatch choose(const MemoryQuery &query, const std::vector<Candidate> &candidates);
 
