@@ -339,13 +339,14 @@ void TestTranslationMemory::fuzzyOfASourceWithSeveralTranslationsGivesTheMostFre
 void TestTranslationMemory::fuzzyIndexFindsWhatAPlainDistanceFinds()
 {
     // Few letters, so that texts share many trigrams and the index has to tell them apart by
-    // their lengths and counts; few texts, so that every one the quality allows gets its distance.
+    // their lengths and counts; lengths up to 45, so that a class of lengths holds several;
+    // few texts, so that every one the quality allows gets its distance.
     std::mt19937 random(7);
     auto letter = [&] { return QChar(u"abcdé"[random() % 5]); };
     QStringList sources;
     for (int k = 0; k < 300; ++k) {
         QString text;
-        const int length = 2 + int(random() % 14);
+        const int length = 2 + int(random() % 44);
         for (int at = 0; at < length; ++at)
             text += random() % 23 == 0 ? Grin : QString(letter());
         sources.append(text);
@@ -358,10 +359,13 @@ void TestTranslationMemory::fuzzyIndexFindsWhatAPlainDistanceFinds()
     for (int k = 0; k < 200; ++k) {
         QString query = sources[int(random() % sources.size())];
         const int at = int(random() % query.size());
-        if (random() % 2 == 0)
+        const quint32 change = random() % 3;
+        if (change == 0)
             query.insert(at, letter());
-        else if (!query[at].isSurrogate())
+        else if (change == 1 && !query[at].isSurrogate())
             query[at] = letter();
+        else if (change == 2 && !query[at].isSurrogate())
+            query.remove(at, 1);
         const int minimumQuality = 60 + int(random() % 30);
 
         std::vector<std::pair<int, qsizetype>> expected; // quality, entry
