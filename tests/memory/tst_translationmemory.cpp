@@ -556,12 +556,13 @@ void TestTranslationMemory::fillEveryExactMatchReplacesTranslatedRows()
 
 void TestTranslationMemory::fillOfManyRowsKeepsTheirOrder()
 {
-    // Enough rows for every core to take a part; every seventh has no match.
+    // Enough rows for every core to take a part; every seventh has no match, and no letter,
+    // so that it costs no fuzzy lookup.
     constexpr int Rows = 90'000;
     std::vector<QString> sources;
     std::vector<QString> translations;
     for (int row = 1; row <= Rows; ++row) {
-        sources.push_back(u"Text %1"_s.arg(row));
+        sources.push_back(row % 7 == 0 ? QString::number(row) : u"Text %1"_s.arg(row));
         translations.push_back(row % 7 == 0 ? QString() : u"Текст %1"_s.arg(row));
     }
     const MemoryStringTable old = textsIn(30, sources);
@@ -577,7 +578,7 @@ void TestTranslationMemory::fillOfManyRowsKeepsTheirOrder()
     QVERIFY(std::is_sorted(plan.rows.begin(), plan.rows.end()));
     for (size_t at = 0; at < plan.rows.size(); ++at)
         QCOMPARE(plan.texts[at], translations[size_t(plan.rows[at] - 1)]);
-    QCOMPARE(plan.fuzzyOnly + plan.noMatch, Rows / 7);
+    QCOMPARE(plan.noMatch, Rows / 7);
 }
 
 void TestTranslationMemory::fillTextsHoldNoBlockOfTheMemory()
