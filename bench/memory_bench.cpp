@@ -111,6 +111,19 @@ void BuildFromPack(benchmark::State &state)
     state.counters["pairs"] = double(built->size());
 }
 
+// The part of the building that reads the pairs, before finish() indexes them.
+void ReadPairs(benchmark::State &state)
+{
+    std::optional<TranslationMemory> read;
+    for (auto _ : state) {
+        state.PauseTiming();
+        read.reset();
+        state.ResumeTiming();
+        read.emplace();
+        AddMemorySource(*read, packDirectory(), names());
+    }
+}
+
 // As korvex-pack fill does it: the language's own rows beside the memory.
 void Fill(benchmark::State &state)
 {
@@ -129,6 +142,7 @@ void Fill(benchmark::State &state)
 
 BENCHMARK(Decode)->Unit(benchmark::kMillisecond)->Iterations(3);
 BENCHMARK(BuildFromPack)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(ReadPairs)->Unit(benchmark::kMillisecond)->Iterations(3);
 BENCHMARK(Fill)->Unit(benchmark::kMillisecond)->Iterations(3);
 
 // Sources of the memory with one character replaced or one inserted, alternately.
@@ -202,6 +216,7 @@ int main(int argc, char **argv)
         std::printf("\nThe memory next to the decode of the same language (%.0f ms):\n", decode->second);
         const std::pair<const char *, const char *> rows[] = {
             {"built from the pack (at most 2)", "BuildFromPack/iterations:3"},
+            {"  of which reading the pairs", "ReadPairs/iterations:3"},
             {"fill of every row (at most 3)", "Fill/iterations:3"},
         };
         for (const auto &[label, name] : rows) {
