@@ -1,9 +1,11 @@
 // The main window with a big pack, offscreen, along a user's road: choosing the
 // directory, OPEN, jumping to the last row, paging, typing, a search, SAVE and Replace
 // all of a word with its undo, against the codec's own decoding and encoding of the
-// same file; then once more with a reference language shown beside the texts. Every
-// run is a fresh process, as a user's first open is; the window, the codec and the
-// window with a reference run in turns.
+// same file; then once more with a reference language shown beside the texts, and once
+// with the pack's reference and language as the translation memory of an untranslated
+// copy of the pack: the suggestions for a thousand rows, typing, and Fill from memory.
+// Every run is a fresh process, as a user's first open is; the window, the codec, the
+// window with a reference and the window with the memory run in turns.
 
 #include "BenchWindows.h"
 #include "FindReplaceDialog.h"
@@ -11,8 +13,10 @@
 #include "GeneratedPack.h"
 #include "IndexFile.h"
 #include "LanguageFile.h"
+#include "MemorySource.h"
 #include "RowFindings.h"
 #include "SlotRoom.h"
+#include "SuggestionList.h"
 #include "Tone.h"
 
 #include <QDir>
@@ -29,6 +33,7 @@
 #include <cstring>
 #include <functional>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -44,10 +49,16 @@ constexpr int Runs = Strings > 1'000'000 ? 3 : 10;
 constexpr char WindowOption[] = "--window";
 constexpr char ReferenceOption[] = "--window-with-reference";
 constexpr char CodecOption[] = "--codec";
+constexpr char MemoryOption[] = "--window-with-memory";
 constexpr int Pages = 20;
 // The word that begins every tenth text, which Replace all replaces.
 constexpr QStringView TenthWord = u"Handy";
 constexpr QStringView TenthWordReplacement = u"Telefon";
+// The rows whose suggestions are timed, spread over the whole pack.
+constexpr int SuggestedRows = 1'000;
+// The copy of the pack, beside it, whose every text is still its reference's, to be
+// translated from the pack as its memory.
+constexpr QStringView UntranslatedFolder = u"untranslated";
 
 // Chooses the benchmark's pack in the folder browser and answers Yes to every question.
 class BenchPrompts : public Prompts
@@ -198,6 +209,74 @@ void replaceTheTenthWord(TForm1 &form)
     dialog.hide();
 }
 
+// How long work that goes on beside the window takes, and the longest time meanwhile
+// that the window took no event, which a timer asking for a tick every millisecond shows.
+struct WorkBesideTheWindow
+{
+    double milliseconds = 0;
+    double longestWithoutEvent = 0;
+};
+
+WorkBesideTheWindow timeBesideTheWindow(const std::function<void()> &work)
+{
+    QElapsedTimer clock;
+    qint64 lastEvent = 0;
+    qint64 longestGap = 0;
+    const auto eventTaken = [&] {
+        const qint64 now = clock.nsecsElapsed();
+        longestGap = std::max(longestGap, now - lastEvent);
+        lastEvent = now;
+    };
+    QTimer ticks;
+    ticks.setTimerType(Qt::PreciseTimer);
+    ticks.setInterval(1);
+    QObject::connect(&ticks, &QTimer::timeout, eventTaken);
+    ticks.start();
+    clock.start();
+    const double milliseconds = millisecondsOf(work);
+    eventTaken();
+    return {milliseconds, double(longestGap) / 1e6};
+}
+
+// Chooses the directory the prompts give and opens the benchmark's language in it.
+void chooseAndOpen(TForm1 &form, const std::function<void(const char *, double)> &report)
+{
+    report("choose", millisecondsOf([&] {
+               form.btn1Click();
+               QCoreApplication::processEvents();
+           }));
+    check(form.tntstrngrd1->table().rowCount() == Strings + 1, "lay out the pack");
+    form.cbb1->setCurrentText(GeneratedPack::LanguageFileName.toString());
+    form.cbb1Change();
+    report("open", millisecondsOf([&] {
+               form.btn2Click();
+               QCoreApplication::processEvents();
+           }));
+}
+
+// A key typed at the end of the last text with room for it, and painted.
+double typeNearTheEnd(TForm1 &form)
+{
+    StringGrid &grid = *form.tntstrngrd1;
+    const StringTable &table = grid.table();
+    const int typedRow = lastRowWithRoom(table);
+    const QString before = table.cell(StringTable::TextColumn, typedRow);
+    grid.setCurrentIndex(grid.model()->index(typedRow, StringTable::TextColumn));
+    QWidget *editor = grid.indexWidget(grid.currentIndex());
+    check(editor != nullptr, "open the cell's editor");
+    editor->setFocus();
+    // The editor opens with its text selected: End keeps it, and the key is added.
+    QKeyEvent end(QEvent::KeyPress, Qt::Key_End, Qt::NoModifier);
+    QCoreApplication::sendEvent(editor, &end);
+    const double milliseconds = millisecondsOf([&] {
+        QKeyEvent press(QEvent::KeyPress, Qt::Key_X, Qt::NoModifier, QStringLiteral("x"));
+        QCoreApplication::sendEvent(editor, &press);
+        grid.viewport()->repaint();
+    });
+    check(table.cell(StringTable::TextColumn, typedRow) == before + u'x' && Modified, "take the typed key");
+    return milliseconds;
+}
+
 void runWindow(int argc, char **argv, const QString &directory, bool withReference)
 {
     BenchWindows::chooseOffscreenPlatform();
@@ -218,17 +297,7 @@ void runWindow(int argc, char **argv, const QString &directory, bool withReferen
     };
 
     const qint64 memoryBefore = ResidentMemory::now().current;
-    report("choose", millisecondsOf([&] {
-               form.btn1Click();
-               QCoreApplication::processEvents();
-           }));
-    check(table.rowCount() == Strings + 1, "lay out the pack");
-    form.cbb1->setCurrentText(GeneratedPack::LanguageFileName.toString());
-    form.cbb1Change();
-    report("open", millisecondsOf([&] {
-               form.btn2Click();
-               QCoreApplication::processEvents();
-           }));
+    chooseAndOpen(form, report);
     check(form.translationAids().hasReference() == withReference, "show the reference as asked");
     report("memory-per-row", double(ResidentMemory::now().current - memoryBefore) / Strings);
 
@@ -247,21 +316,7 @@ void runWindow(int argc, char **argv, const QString &directory, bool withReferen
                        }
                    }) / Pages);
 
-    const int typedRow = lastRowWithRoom(table);
-    const QString before = table.cell(StringTable::TextColumn, typedRow);
-    grid.setCurrentIndex(grid.model()->index(typedRow, StringTable::TextColumn));
-    QWidget *editor = grid.indexWidget(grid.currentIndex());
-    check(editor != nullptr, "open the cell's editor");
-    editor->setFocus();
-    // The editor opens with its text selected: End keeps it, and the key is added.
-    QKeyEvent end(QEvent::KeyPress, Qt::Key_End, Qt::NoModifier);
-    QCoreApplication::sendEvent(editor, &end);
-    report("type", millisecondsOf([&] {
-               QKeyEvent press(QEvent::KeyPress, Qt::Key_X, Qt::NoModifier, QStringLiteral("x"));
-               QCoreApplication::sendEvent(editor, &press);
-               grid.viewport()->repaint();
-           }));
-    check(table.cell(StringTable::TextColumn, typedRow) == before + u'x' && Modified, "take the typed key");
+    report("type", typeNearTheEnd(form));
     // The key's change is in the recovery journal's file, forced to the disk, this long after.
     report("journal-on-disk", millisecondsOf([&] {
                while (!form.journal().isWritten())
@@ -291,26 +346,10 @@ void runWindow(int argc, char **argv, const QString &directory, bool withReferen
     ReportFigure("search", millisecondsOf([&] { form.tntdt1->setText(rare); }));
     check(form.lst1->count() > 0, "find the text of a row");
 
-    // SAVE encodes and writes beside the window: a timer that asks for a tick every
-    // millisecond shows the longest time the window took no event meanwhile.
-    QElapsedTimer clock;
-    qint64 lastEvent = 0;
-    qint64 longestGap = 0;
-    const auto eventTaken = [&] {
-        const qint64 now = clock.nsecsElapsed();
-        longestGap = std::max(longestGap, now - lastEvent);
-        lastEvent = now;
-    };
-    QTimer ticks;
-    ticks.setTimerType(Qt::PreciseTimer);
-    ticks.setInterval(1);
-    QObject::connect(&ticks, &QTimer::timeout, eventTaken);
-    ticks.start();
-    clock.start();
-    ReportFigure("save", millisecondsOf([&] { form.btn3Click(); }));
-    eventTaken();
-    ticks.stop();
-    ReportFigure("save-freeze", double(longestGap) / 1e6);
+    // SAVE encodes and writes beside the window.
+    const WorkBesideTheWindow save = timeBesideTheWindow([&] { form.btn3Click(); });
+    ReportFigure("save", save.milliseconds);
+    ReportFigure("save-freeze", save.longestWithoutEvent);
     check(!Modified
               && QFileInfo::exists(directory + QStringLiteral("/SAVED_LANGUAGES/")
                                    + GeneratedPack::LanguageFileName.toString()),
@@ -318,6 +357,84 @@ void runWindow(int argc, char **argv, const QString &directory, bool withReferen
 
     replaceTheTenthWord(form);
     changeEveryRow(form);
+}
+
+// The untranslated copy of the pack, its memory the pack itself: the memory read beside
+// the window, the suggestions of Ctrl+Space for rows spread over the pack, each up to the
+// list painted, a key typed, and Fill from memory of every text it has an exact match
+// for, answered Yes, as one step.
+void runWindowWithMemory(int argc, char **argv, const QString &memory)
+{
+    BenchWindows::chooseOffscreenPlatform();
+    // The offscreen platform tells of every popup shown that it can neither raise it nor
+    // give it the keyboard: a thousand times, the figures would drown.
+    static QtMessageHandler shown = nullptr;
+    shown = qInstallMessageHandler([](QtMsgType type, const QMessageLogContext &context, const QString &message) {
+        if (!message.startsWith(QStringLiteral("This plugin does not support")))
+            shown(type, context, message);
+    });
+    Application application(argc, argv);
+    BenchPrompts prompts(memory + u'/' + UntranslatedFolder.toString());
+    application.setPrompts(&prompts);
+    SilentTone tone;
+    setTone(&tone);
+    BenchWindows windows(QByteArrayLiteral("[Editor]\nReference_language=")
+                         + GeneratedPack::ReferenceFileName.toString().toUtf8()
+                         + QByteArrayLiteral("\n[Memory]\nSource_1=") + memory.toUtf8() + '\n');
+    TForm1 &form = *windows.form;
+    StringGrid &grid = *form.tntstrngrd1;
+    const StringTable &table = grid.table();
+    const auto report = [](const char *name, double value) {
+        ReportFigure((std::string("memory-") + name).c_str(), value);
+    };
+
+    chooseAndOpen(form, report);
+    check(form.translationAids().hasReference(), "show the reference");
+    const WorkBesideTheWindow reading = timeBesideTheWindow([&] {
+        while (form.windowMemory().isReading())
+            QCoreApplication::processEvents(QEventLoop::AllEvents, 1);
+    });
+    report("read", reading.milliseconds);
+    report("read-freeze", reading.longestWithoutEvent);
+
+    std::vector<double> suggesting;
+    suggesting.reserve(SuggestedRows);
+    int listed = 0;
+    for (int shown = 0; shown < SuggestedRows; ++shown) {
+        const int row = 1 + int(qint64(shown) * Strings / SuggestedRows);
+        grid.setCurrentIndex(grid.model()->index(row, StringTable::TextColumn));
+        suggesting.push_back(millisecondsOf([&] {
+            form.actSuggestions->trigger();
+            form.suggestionList()->repaint();
+        }));
+        SuggestionList &list = *form.suggestionList();
+        check(list.isVisible(), "show the suggestions");
+        listed += list.currentIndex() >= 0;
+        list.hide();
+        QCoreApplication::processEvents();
+    }
+    // Nine sources in ten have a translation in the memory.
+    check(listed > SuggestedRows / 2, "find suggestions");
+    std::sort(suggesting.begin(), suggesting.end());
+    report("suggest-median", suggesting[suggesting.size() / 2]);
+    report("suggest-worst", suggesting.back());
+
+    report("type", typeNearTheEnd(form));
+
+    // What the fill's question needs, alone: the plan of every row.
+    report("fill-plan", millisecondsOf([&] { form.windowMemory().planFill(FillScope::Untranslated); }));
+    const SharedTexts before = table.texts();
+    const int steps = form.document().history().count();
+    report("fill", millisecondsOf([&] {
+               form.actFillFromMemoryExecute();
+               grid.viewport()->repaint();
+           }));
+    check(form.document().history().count() == steps + 1, "fill from memory as one step");
+    qint64 filled = 0;
+    for (int row = 1; row <= Strings; ++row)
+        filled += table.cell(StringTable::TextColumn, row) != before[size_t(row)];
+    check(filled > Strings / 2, "fill the texts the memory has");
+    report("filled", double(filled));
 }
 
 // The codec alone on the same file, from a table laid out as choosing the directory
@@ -351,15 +468,29 @@ void runAll(int argc, char **argv)
         GeneratedPack pack = GeneratedPack::make(Strings);
         putWordInEveryTenthText(pack);
         pack.writePack(directory.path());
-        WriteBenchFile(directory.filePath(GeneratedPack::ReferenceFileName.toString()), pack.referenceFile());
+        const QByteArray reference = pack.referenceFile();
+        WriteBenchFile(directory.filePath(GeneratedPack::ReferenceFileName.toString()), reference);
+        // A new pack as it comes: each text still its reference's.
+        const QString untranslated = directory.filePath(UntranslatedFolder.toString());
+        QDir(directory.path()).mkpath(untranslated + QStringLiteral("/SAVED_LANGUAGES"));
+        WriteBenchFile(untranslated + QStringLiteral("/HeaderInfo.bin"), pack.indexFile);
+        WriteBenchFile(untranslated + u'/' + GeneratedPack::ReferenceFileName.toString(), reference);
+        WriteBenchFile(untranslated + u'/' + GeneratedPack::LanguageFileName.toString(), reference);
     }
     QDir(directory.path()).mkdir(QStringLiteral("SAVED_LANGUAGES"));
+    qsizetype memoryPairs = 0;
+    {
+        TranslationMemory memory;
+        AddMemorySource(memory, directory.path(), {QStringLiteral("bench"), QStringLiteral("reference")});
+        memoryPairs = memory.size();
+    }
 
     BestFigures best;
     for (int run = 0; run < Runs; ++run) {
         best.add(RunFresh({QString::fromLatin1(WindowOption), directory.path()}));
         best.add(RunFresh({QString::fromLatin1(CodecOption), directory.path()}));
         best.add(RunFresh({QString::fromLatin1(ReferenceOption), directory.path()}));
+        best.add(RunFresh({QString::fromLatin1(MemoryOption), directory.path()}));
     }
     const double decode = best["decode"];
     const double encode = best["encode"];
@@ -405,6 +536,22 @@ void runAll(int argc, char **argv)
     std::printf("  type a key near the end        %8.1f ms (%.1f without)\n", best["reference-type"], best["type"]);
     std::printf("  show only the rows the same as their reference %8.1f ms\n", best["reference-filter"]);
     std::printf("  page down and paint among them %8.1f ms\n", best["reference-filtered-page"]);
+    std::printf("With the pack's reference and language as the memory of an untranslated copy (%lld pairs):\n",
+                static_cast<long long>(memoryPairs));
+    std::printf("  OPEN with its reference        %8.1f ms\n", best["memory-open"]);
+    std::printf("  memory read beside the window  %8.1f ms, %.1f without an event then, %.1f in the worst run "
+                "(at most the decode)\n",
+                best["memory-read"], best["memory-read-freeze"], best.worst("memory-read-freeze"));
+    std::printf("  suggestions of %d rows, median %7.1f ms, %.1f in the worst run (at most 50)\n", SuggestedRows,
+                best["memory-suggest-median"], best.worst("memory-suggest-median"));
+    std::printf("    the slowest of them          %8.1f ms, %.1f in the worst run (under 200)\n",
+                best["memory-suggest-worst"], best.worst("memory-suggest-worst"));
+    std::printf("  type a key near the end        %8.1f ms (%.1f with the reference alone, within 1)\n",
+                best["memory-type"], best["reference-type"]);
+    std::printf("  fill from memory, %.0f texts %8.1f ms = %.2f x decode (at most 3)\n", best["memory-filled"],
+                best["memory-fill"], best["memory-fill"] / decode);
+    std::printf("    its plan alone               %8.1f ms = %.2f x decode\n", best["memory-fill-plan"],
+                best["memory-fill-plan"] / decode);
     std::printf("choose directory = %.0f ms\n", best["choose"]);
     std::printf("memory per row = %.0f bytes\n", best["memory-per-row"]);
 }
@@ -416,6 +563,10 @@ int main(int argc, char **argv)
     if (argc == 3 && (std::strcmp(argv[1], WindowOption) == 0 || std::strcmp(argv[1], ReferenceOption) == 0)) {
         const QString directory = QString::fromLocal8Bit(argv[2]);
         runWindow(argc, argv, directory, std::strcmp(argv[1], ReferenceOption) == 0);
+        return 0;
+    }
+    if (argc == 3 && std::strcmp(argv[1], MemoryOption) == 0) {
+        runWindowWithMemory(argc, argv, QString::fromLocal8Bit(argv[2]));
         return 0;
     }
     if (argc == 3 && std::strcmp(argv[1], CodecOption) == 0) {
