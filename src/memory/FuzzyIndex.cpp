@@ -137,6 +137,12 @@ void FuzzyIndex::build(qint32 count, const TextOf &textOf)
     m_longest = 0;
     for (const Indexed &text : m_texts)
         m_longest = std::max(m_longest, text.length);
+    m_fewestKeys.assign(size_t(m_longest) + 1, 0);
+    for (const Indexed &text : m_texts) {
+        qint32 &fewest = m_fewestKeys[size_t(text.length)];
+        if (text.length > 0 && (fewest == 0 || text.keys < fewest))
+            fewest = text.keys;
+    }
 
     // Where each bucket's postings start, and in it those of each part of the texts: the
     // buckets in ranges, a core each, the ranges' totals first.
@@ -197,15 +203,21 @@ std::vector<FuzzyIndex::Candidate> FuzzyIndex::candidates(const std::vector<char
     // The classes of the lengths the quality allows, each with the longest of them it holds.
     struct LengthClassWalked
     {
+        qint32 shortest = 0; // of the lengths the quality allows that some text has, 0 for none
         qint32 longest = 0;
         qint64 keys = 0;           // the query's distinct keys in the class
         std::vector<quint64> left; // the keys whose postings are left unwalked
     };
     std::vector<LengthClassWalked> classes;
     const qint32 firstClass = LengthClass(qint32(shortest));
-    for (qint64 length = shortest; length <= std::min<qint64>(longest, m_longest); ++length) {
+    const qint64 longestKnown = std::min<qint64>(longest, qint64(m_fewestKeys.size()) - 1);
+    for (qint64 length = shortest; length <= longestKnown; ++length) {
         const size_t at = size_t(LengthClass(qint32(length)) - firstClass);
         classes.resize(at + 1);
+        if (m_fewestKeys[size_t(length)] == 0)
+            continue;
+        if (classes[at].shortest == 0)
+            classes[at].shortest = qint32(length);
         classes[at].longest = qint32(length);
     }
 
@@ -234,7 +246,15 @@ std::vector<FuzzyIndex::Candidate> FuzzyIndex::candidates(const std::vector<char
         std::sort(keys.begin(), keys.end(), [this](quint64 a, quint64 b) { return postingsOf(a) < postingsOf(b); });
         // A text of the class that shares `least` keys is in the postings of one of any
         // keys.size() - least + 1 of them: those of the longest least - 1 are left unwalked.
-        const qint64 least = walked.keys - 3 * qint64(MostEdits(queryLength, walked.longest, quality));
+        // A text longer than the query may differ by more edits, but it has more keys that
+        // they must leave: the least is that of the length that needs the fewest.
+        qint64 least = std::numeric_limits<qint64>::max();
+        for (qint32 length = walked.shortest; length <= walked.longest; ++length) {
+            const qint32 fewest = m_fewestKeys[size_t(length)];
+            if (fewest != 0)
+                least = std::min(least, std::max(walked.keys, qint64(fewest))
+                                            - 3 * qint64(MostEdits(queryLength, length, quality)));
+        }
         const auto walkedKeys = size_t(walked.keys - std::clamp<qint64>(least - 1, 0, walked.keys));
         walked.left.assign(keys.begin() + qsizetype(walkedKeys), keys.end());
         for (size_t key = 0; key < walkedKeys; ++key) {

@@ -70,6 +70,8 @@ private:
     std::vector<quint32> m_starts; // of each bucket's postings, and their end
     LargeArray<quint32> m_postings;
     qint32 m_longest = 0;
+    // Of each length up to the longest, the fewest distinct keys a text of it has, 0 for none.
+    std::vector<qint32> m_fewestKeys;
     unsigned m_bucketShift = 0;
     unsigned m_checkBits = 0;
 };
