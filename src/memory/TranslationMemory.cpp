@@ -1,10 +1,21 @@
 #include "TranslationMemory.h"
 
+#include "EveryCore.h"
 #include "SlotRoom.h"
 
 #include <algorithm>
 
 namespace {
+
+// Rows a part of the hashing takes at least, so that a small language stays on one thread.
+constexpr size_t RowsWorthAThread = 20'000;
+
+// An empty source has nothing to be matched by: a row with an empty reference is not
+// the same text as every other such row.
+bool CarriesTranslation(const QString &source, const QString &translation)
+{
+    return !source.isEmpty() && !translation.isEmpty() && translation != source;
+}
 
 size_t NeighbourHash(QStringView source)
 {
@@ -41,9 +52,7 @@ OwnRows::OwnRows(const StringTable &reference, const StringTable &language, qint
 void TranslationMemory::add(QString source, QString translation, MemoryOrigin origin, QStringView previousSource,
                             QStringView nextSource)
 {
-    // An empty source has nothing to be matched by: a row with an empty reference is not
-    // the same text as every other such row.
-    if (source.isEmpty() || translation.isEmpty() || translation == source)
+    if (!CarriesTranslation(source, translation))
         return;
     m_entries.push_back({std::move(source), std::move(translation), std::move(origin)});
     m_neighbours.push_back({NeighbourHash(previousSource), NeighbourHash(nextSource)});
@@ -52,11 +61,23 @@ void TranslationMemory::add(QString source, QString translation, MemoryOrigin or
 void TranslationMemory::addLanguage(const StringTable &reference, const StringTable &language, qint32 itemCount,
                                     const QString &fileName)
 {
-    m_entries.reserve(m_entries.size() + size_t(std::max(itemCount, 0)));
+    const auto rows = size_t(std::max(itemCount, 0));
+    m_entries.reserve(m_entries.size() + rows);
     m_neighbours.reserve(m_entries.capacity());
-    for (int row = 1; row <= itemCount; ++row)
-        add(reference.cell(StringTable::TextColumn, row), language.cell(StringTable::TextColumn, row), {fileName, row},
-            ReferenceText(reference, itemCount, row - 1), ReferenceText(reference, itemCount, row + 1));
+    // Each source is the neighbour of two rows: hashed once, on every core.
+    std::vector<size_t> hashes(rows + 2, 0);
+    RunOnEveryCore(rows, RowsWorthAThread, [&](size_t, size_t first, size_t end) {
+        for (size_t index = first; index < end; ++index)
+            hashes[index + 1] = NeighbourHash(reference.cell(StringTable::TextColumn, int(index) + 1));
+    });
+    for (int row = 1; row <= itemCount; ++row) {
+        const QString &source = reference.cell(StringTable::TextColumn, row);
+        const QString &translation = language.cell(StringTable::TextColumn, row);
+        if (!CarriesTranslation(source, translation))
+            continue;
+        m_entries.push_back({source, translation, {fileName, row}});
+        m_neighbours.push_back({hashes[size_t(row) - 1], hashes[size_t(row) + 1]});
+    }
 }
 
 void TranslationMemory::addMemory(TranslationMemory &&other)
