@@ -16,6 +16,11 @@ namespace {
 constexpr char32_t BeforeText = 0x110000;
 constexpr char32_t AfterText = 0x110001;
 
+// Postings walked beyond those the bound needs, so that the texts touched by fewer than
+// this many more are passed over before their length is even read: most texts that share a
+// trigram with a query share no other.
+constexpr qint64 ExtraWalked = 1;
+
 // Candidates that get the full distance at most, those that share the most trigrams first.
 constexpr size_t MostCandidates = 400;
 
@@ -234,6 +239,8 @@ std::vector<FuzzyIndex::Candidate> FuzzyIndex::candidates(const std::vector<char
         counted.resize(m_texts.size());
     touched.clear();
     std::vector<quint64> keys;
+    // The fewest walked postings a text that could qualify in some class is in.
+    qint64 fewestWalked = std::numeric_limits<qint64>::max();
     for (size_t at = 0; at < classes.size(); ++at) {
         LengthClassWalked &walked = classes[at];
         if (walked.longest == 0)
@@ -255,8 +262,9 @@ std::vector<FuzzyIndex::Candidate> FuzzyIndex::candidates(const std::vector<char
                 least = std::min(least, std::max(walked.keys, qint64(fewest))
                                             - 3 * qint64(MostEdits(queryLength, length, quality)));
         }
-        const auto walkedKeys = size_t(walked.keys - std::clamp<qint64>(least - 1, 0, walked.keys));
+        const auto walkedKeys = size_t(walked.keys - std::clamp<qint64>(least - 1 - ExtraWalked, 0, walked.keys));
         walked.left.assign(keys.begin() + qsizetype(walkedKeys), keys.end());
+        fewestWalked = std::min(fewestWalked, least - qint64(walked.left.size()));
         for (size_t key = 0; key < walkedKeys; ++key) {
             const quint32 bucket = bucketOf(keys[key]);
             const quint32 check = checkOf(keys[key]);
@@ -280,8 +288,12 @@ std::vector<FuzzyIndex::Candidate> FuzzyIndex::candidates(const std::vector<char
     // than the texts to be looked up.
     std::vector<std::vector<qint32>> pending(classes.size());
     for (const qint32 text : touched) {
-        const Indexed &indexed = m_texts[size_t(text)];
         Counted &count = counted[size_t(text)];
+        if (qint64(count.shared) < fewestWalked) {
+            count.shared = 0;
+            continue;
+        }
+        const Indexed &indexed = m_texts[size_t(text)];
         if (indexed.length < shortest || indexed.length > longest) {
             count.shared = 0;
             continue;
