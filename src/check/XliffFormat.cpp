@@ -4,10 +4,10 @@
 #include "ExchangeText.h"
 #include "StrictInt.h"
 #include "Utf8Writer.h"
-#include "XmlFault.h"
+#include "XmlReading.h"
+#include "XmlText.h"
 
 #include <QRegularExpression>
-#include <QStringConverter>
 #include <QXmlStreamReader>
 
 #include <algorithm>
@@ -17,42 +17,17 @@ using namespace Qt::StringLiterals;
 
 namespace {
 
-const char *escapedText(QChar c)
-{
-    switch (c.unicode()) {
-    case u'&':
-        return "&amp;";
-    case u'<':
-        return "&lt;";
-    case u'>':
-        return "&gt;";
-    default:
-        return nullptr;
-    }
-}
+// The rows go out with LF for their line breaks; a CR left in a text is read back as LF.
+constexpr XmlCarriageReturn LineBreaks = XmlCarriageReturn::ReadAsLineFeed;
 
-// A line break or a tab in an attribute would be read back as a space.
-const char *escapedAttribute(QChar c)
+void appendText(Utf8Writer &out, QStringView text)
 {
-    switch (c.unicode()) {
-    case u'"':
-        return "&quot;";
-    case u'\n':
-        return "&#10;";
-    case u'\t':
-        return "&#9;";
-    default:
-        return escapedText(c);
-    }
+    AppendXmlText(out, text, LineBreaks);
 }
 
 void appendAttribute(Utf8Writer &out, QLatin1StringView name, QStringView value)
 {
-    out.append(" "_L1);
-    out.append(name);
-    out.append("=\""_L1);
-    out.appendEscaped(value, escapedAttribute);
-    out.append("\""_L1);
+    AppendXmlAttribute(out, name, value, LineBreaks);
 }
 
 } // namespace
@@ -84,22 +59,22 @@ QByteArray SaveXliff(const ExchangeDocument &document)
         out.append("\" size-unit=\"char\" xml:space=\"preserve\" korvex:slot=\""_L1);
         out.appendNumber(slot);
         out.append("\">\n        <source>"_L1);
-        out.appendEscaped(row.source, escapedText);
+        appendText(out, row.source);
         out.append("</source>\n"_L1);
         if (fuzzy) {
             // The match is there to be reviewed, and beside it where it comes from.
             out.append("        <target state=\"needs-review-translation\">"_L1);
-            out.appendEscaped(row.match->translation, escapedText);
+            appendText(out, row.match->translation);
             out.append("</target>\n        <alt-trans match-quality=\""_L1);
             out.appendNumber(row.match->quality);
             out.append("\">\n          <source>"_L1);
-            out.appendEscaped(row.match->source, escapedText);
+            appendText(out, row.match->source);
             out.append("</source>\n          <target>"_L1);
-            out.appendEscaped(row.match->translation, escapedText);
+            appendText(out, row.match->translation);
             out.append("</target>\n        </alt-trans>\n"_L1);
         } else if (!row.text.isEmpty()) {
             out.append("        <target>"_L1);
-            out.appendEscaped(row.text, escapedText);
+            appendText(out, row.text);
             out.append("</target>\n"_L1);
         }
         out.append("        <note>room: "_L1);
@@ -127,7 +102,7 @@ public:
         }
         if (m_xml.name() != u"xliff")
             fail(u"the root element is <%1>, not <xliff>"_s.arg(m_xml.name()));
-        while (readNextChild()) {
+        while (ReadNextChild(m_xml)) {
             if (m_xml.name() == u"file")
                 readFile();
             else
@@ -143,42 +118,12 @@ private:
         throw ExchangeReadError(m_fileName, m_xml.lineNumber(), reason);
     }
 
-    void checkXml() const
-    {
-        if (!m_xml.hasError())
-            return;
-        // Qt decodes the whole file before it parses it, so a byte that is no UTF-8 stops
-        // it at line 1 wherever the byte is: the line comes from the bytes themselves.
-        if (isMeantAsUtf8())
-            RefuseIfNotUtf8(m_bytes, m_fileName);
-        const XmlFault fault = ExplainXmlFault(m_bytes, m_xml);
-        throw ExchangeReadError(m_fileName, fault.line, fault.reason);
-    }
-
-    // The next element inside the current one. After a file that ends too soon Qt reads
-    // on as if more could come, and counts its last line once more each time.
-    bool readNextChild() { return !m_xml.hasError() && m_xml.readNextStartElement(); }
-
-    bool isMeantAsUtf8() const
-    {
-        const std::optional<QStringConverter::Encoding> found = QStringConverter::encodingForData(m_bytes, u'<');
-        const QStringView declared = m_xml.documentEncoding();
-        return (!found || *found == QStringConverter::Utf8)
-               && (declared.isEmpty()
-                   || QStringConverter::encodingForName(declared.toLatin1().constData()) == QStringConverter::Utf8);
-    }
+    void checkXml() const { RefuseIfXmlFault(m_bytes, m_xml, m_fileName); }
 
     // The root element, past the document type declaration.
     bool readToRoot()
     {
-        while (!m_xml.atEnd()) {
-            const QXmlStreamReader::TokenType token = m_xml.readNext();
-            if (token == QXmlStreamReader::StartElement)
-                return true;
-            if (token == QXmlStreamReader::DTD)
-                refuseExternalEntities();
-        }
-        return false;
+        return ReadToRoot(m_xml, [this] { refuseExternalEntities(); });
     }
 
     // Qt reads no external entity and puts nothing where one is used, so a text that
@@ -218,7 +163,7 @@ private:
     {
         qint64 depth = 0;
         while (true) {
-            if (readNextChild()) {
+            if (ReadNextChild(m_xml)) {
                 if (m_xml.name() == u"trans-unit")
                     readUnit();
                 else if (m_xml.name() == u"body" || m_xml.name() == u"group")
@@ -255,7 +200,7 @@ private:
         row.fuzzy = attributes.value(u"approved"_s) == u"no";
         row.hasSource = false;
         QString location;
-        while (readNextChild()) {
+        while (ReadNextChild(m_xml)) {
             if (m_xml.name() == u"source") {
                 row.source = readText(Markup::Refused);
                 row.hasSource = true;
@@ -288,41 +233,21 @@ private:
     enum class Markup { Refused, Skipped };
 
     // The text of an element. Markup in a <source> or <target> is refused: a pack has no
-    // place for it. Qt gives an entity as a reference of its own only when it cannot
-    // expand it: when it is declared, if anywhere, in a document type outside the file.
+    // place for it.
     QString readText(Markup markup)
     {
         const QString element = m_xml.name().toString();
-        QString text;
-        while (true) {
-            switch (m_xml.readNext()) {
-            case QXmlStreamReader::Characters:
-                text += m_xml.text();
-                break;
-            case QXmlStreamReader::EntityReference:
-                fail(
-                    u"the entity &%1; is not declared in the file; external entities are not read"_s.arg(m_xml.name()));
-            case QXmlStreamReader::StartElement:
-                if (markup == Markup::Skipped) {
-                    m_xml.skipCurrentElement();
-                    break;
-                }
+        return ReadXmlText(m_bytes, m_xml, m_fileName, [&] {
+            if (markup == Markup::Refused)
                 fail(u"<%1> holds the markup <%2>, which a pack cannot keep"_s.arg(element, m_xml.name()));
-            case QXmlStreamReader::EndElement:
-                return text;
-            case QXmlStreamReader::Invalid:
-                checkXml();
-                return text;
-            default:
-                break;
-            }
-        }
+            return false;
+        });
     }
 
     QString readLocation()
     {
         QString location;
-        while (readNextChild()) {
+        while (ReadNextChild(m_xml)) {
             if (m_xml.name() == u"context" && m_xml.attributes().value(u"context-type"_s) == u"sourcefile")
                 location = readText(Markup::Skipped);
             else

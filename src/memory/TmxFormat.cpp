@@ -4,12 +4,12 @@
 #include "ExchangeText.h"
 #include "Utf8Writer.h"
 #include "XmlFault.h"
+#include "XmlReading.h"
+#include "XmlText.h"
 
-#include <QStringConverter>
 #include <QXmlStreamReader>
 
 #include <algorithm>
-#include <optional>
 
 using namespace Qt::StringLiterals;
 
@@ -17,45 +17,8 @@ namespace {
 
 constexpr char16_t XmlNamespace[] = u"http://www.w3.org/XML/1998/namespace";
 
-const char *escapedText(QChar c)
-{
-    switch (c.unicode()) {
-    case u'&':
-        return "&amp;";
-    case u'<':
-        return "&lt;";
-    case u'>':
-        return "&gt;";
-    case u'\r': // a reader turns a CR of its own into LF
-        return "&#13;";
-    default:
-        return nullptr;
-    }
-}
-
-// A line break or a tab in an attribute would be read back as a space.
-const char *escapedAttribute(QChar c)
-{
-    switch (c.unicode()) {
-    case u'"':
-        return "&quot;";
-    case u'\n':
-        return "&#10;";
-    case u'\t':
-        return "&#9;";
-    default:
-        return escapedText(c);
-    }
-}
-
-void appendAttribute(Utf8Writer &out, QLatin1StringView name, QStringView value)
-{
-    out.append(" "_L1);
-    out.append(name);
-    out.append("=\""_L1);
-    out.appendEscaped(value, escapedAttribute);
-    out.append("\""_L1);
-}
+// A memory keeps the line breaks of its texts as they are, CR among them.
+constexpr XmlCarriageReturn LineBreaks = XmlCarriageReturn::Kept;
 
 bool canCarry(const TmxUnit &unit)
 {
@@ -83,7 +46,7 @@ QByteArray SaveTmx(const TmxDocument &document, std::vector<qsizetype> &leftOut)
     out.append("<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<tmx version=\"1.4\">\n  <header"_L1
                " creationtool=\"KORVEX\" creationtoolversion=\"1.0\" datatype=\"plaintext\" segtype=\"sentence\""_L1
                " adminlang=\"en\""_L1);
-    appendAttribute(out, "srclang"_L1, ExchangeCarriable(document.sourceLanguage));
+    AppendXmlAttribute(out, "srclang"_L1, ExchangeCarriable(document.sourceLanguage), LineBreaks);
     out.append(" o-tmf=\"KORVEX\"/>\n  <body>\n"_L1);
     for (qsizetype i = 0; i < qsizetype(document.units.size()); ++i) {
         const TmxUnit &unit = document.units[size_t(i)];
@@ -93,13 +56,13 @@ QByteArray SaveTmx(const TmxDocument &document, std::vector<qsizetype> &leftOut)
         }
         out.append("    <tu"_L1);
         if (!unit.id.isEmpty())
-            appendAttribute(out, "tuid"_L1, unit.id);
+            AppendXmlAttribute(out, "tuid"_L1, unit.id, LineBreaks);
         out.append(">\n"_L1);
         for (const TmxVariant &variant : unit.variants) {
             out.append("      <tuv"_L1);
-            appendAttribute(out, "xml:lang"_L1, variant.language);
+            AppendXmlAttribute(out, "xml:lang"_L1, variant.language, LineBreaks);
             out.append("><seg>"_L1);
-            out.appendEscaped(variant.text, escapedText);
+            AppendXmlText(out, variant.text, LineBreaks);
             out.append("</seg></tuv>\n"_L1);
         }
         out.append("    </tu>\n"_L1);
@@ -125,7 +88,7 @@ public:
             fail(u"the root element is <%1>, not <tmx>"_s.arg(m_xml.name()));
         const qint64 rootLine = m_xml.lineNumber();
         bool hasHeader = false;
-        while (readNextChild()) {
+        while (ReadNextChild(m_xml)) {
             if (m_xml.name() == u"header") {
                 readHeader();
                 hasHeader = true;
@@ -150,48 +113,22 @@ private:
 
     void checkXml() const
     {
-        if (!m_xml.hasError())
-            return;
-        if (!m_pastProlog) {
+        if (m_xml.hasError() && !m_pastProlog) {
             const QString text = DecodeAsXml(m_bytes, m_xml.documentEncoding().toString());
             refuseDeclaredEntities(QStringView(text).first(std::min<qint64>(m_xml.characterOffset(), text.size())));
         }
-        // Qt decodes the whole file before it parses it, so a byte that is no UTF-8 stops
-        // it at line 1 wherever the byte is: the line comes from the bytes themselves.
-        if (isMeantAsUtf8())
-            RefuseIfNotUtf8(m_bytes, m_fileName);
-        const XmlFault fault = ExplainXmlFault(m_bytes, m_xml);
-        throw ExchangeReadError(m_fileName, fault.line, fault.reason);
+        RefuseIfXmlFault(m_bytes, m_xml, m_fileName);
     }
-
-    bool isMeantAsUtf8() const
-    {
-        const std::optional<QStringConverter::Encoding> found = QStringConverter::encodingForData(m_bytes, u'<');
-        const QStringView declared = m_xml.documentEncoding();
-        return (!found || *found == QStringConverter::Utf8)
-               && (declared.isEmpty()
-                   || QStringConverter::encodingForName(declared.toLatin1().constData()) == QStringConverter::Utf8);
-    }
-
-    // After a file that ends too soon Qt reads on as if more could come.
-    bool readNextChild() { return !m_xml.hasError() && m_xml.readNextStartElement(); }
 
     bool readToRoot()
     {
-        while (!m_xml.atEnd()) {
-            const QXmlStreamReader::TokenType token = m_xml.readNext();
-            if (token == QXmlStreamReader::DTD) {
-                const QStringView declarations = m_xml.text();
-                const qsizetype at = declarations.indexOf(u"<!ENTITY"_s);
-                if (at >= 0)
-                    refuseEntity(m_xml.lineNumber() - declarations.sliced(at).count(u'\n'));
-            }
-            if (token == QXmlStreamReader::StartElement) {
-                m_pastProlog = true;
-                return true;
-            }
-        }
-        return false;
+        m_pastProlog = ReadToRoot(m_xml, [this] {
+            const QStringView declarations = m_xml.text();
+            const qsizetype at = declarations.indexOf(u"<!ENTITY"_s);
+            if (at >= 0)
+                refuseEntity(m_xml.lineNumber() - declarations.sliced(at).count(u'\n'));
+        });
+        return m_pastProlog;
     }
 
     // Qt stops at some declarations (a parameter entity used in another's value) before it
@@ -223,7 +160,7 @@ private:
 
     void readBody()
     {
-        while (readNextChild()) {
+        while (ReadNextChild(m_xml)) {
             if (m_xml.name() == u"tu")
                 readUnit();
             else
@@ -237,7 +174,7 @@ private:
         TmxUnit unit;
         unit.line = m_xml.lineNumber();
         unit.id = m_xml.attributes().value(u"tuid"_s).toString();
-        while (readNextChild()) {
+        while (ReadNextChild(m_xml)) {
             if (m_xml.name() == u"tuv")
                 unit.variants.push_back(readVariant());
             else
@@ -259,7 +196,7 @@ private:
         if (variant.language.isEmpty())
             fail(u"the <tuv> has no xml:lang, the language of its text"_s);
         bool hasSegment = false;
-        while (readNextChild()) {
+        while (ReadNextChild(m_xml)) {
             if (m_xml.name() == u"seg" && !hasSegment) {
                 variant.text = readSegment();
                 hasSegment = true;
@@ -275,38 +212,10 @@ private:
 
     // The text of a <seg>. Its inline elements stand for the codes of a format that a pack
     // does not have (<bpt>, <ept>, <ph>, <it>, <ut> and the <sub> inside them): they are
-    // left out whole. A <hi> only marks its text, which is kept. The open <hi>s are
-    // counted, not followed by a call each, so that no nesting takes a deep stack.
+    // left out whole. A <hi> only marks its text, which is kept.
     QString readSegment()
     {
-        QString text;
-        qint64 highlights = 0;
-        while (true) {
-            switch (m_xml.readNext()) {
-            case QXmlStreamReader::Characters:
-                text += m_xml.text();
-                break;
-            case QXmlStreamReader::EntityReference:
-                fail(
-                    u"the entity &%1; is not declared in the file; external entities are not read"_s.arg(m_xml.name()));
-            case QXmlStreamReader::StartElement:
-                if (m_xml.name() == u"hi")
-                    ++highlights;
-                else
-                    m_xml.skipCurrentElement();
-                break;
-            case QXmlStreamReader::EndElement:
-                if (highlights == 0)
-                    return text;
-                --highlights;
-                break;
-            case QXmlStreamReader::Invalid:
-                checkXml();
-                return text;
-            default:
-                break;
-            }
-        }
+        return ReadXmlText(m_bytes, m_xml, m_fileName, [this] { return m_xml.name() == u"hi"; });
     }
 
     QXmlStreamReader m_xml;
