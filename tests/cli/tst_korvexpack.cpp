@@ -70,6 +70,24 @@ QByteArray languageFile(const std::vector<std::pair<qint32, QString>> &texts)
     return fixtures::zlibCompress(languagePlain(texts));
 }
 
+// Compares a run that writes a language file to `target` with the row's "out", "err"
+// (TARGET standing for the target) and "exitCode", and the file with the texts of
+// "written" laid out by `plain`: no file at all when there are none.
+void compareWrittenLanguage(const Run &run, const QString &target,
+                            const std::function<QByteArray(const QStringList &)> &plain)
+{
+    QFETCH(QString, err);
+    QFETCH(QStringList, written);
+    QTEST(run.out, "out");
+    QCOMPARE(run.err, err.replace(u"TARGET"_s, QDir::toNativeSeparators(target)));
+    QTEST(run.exitCode, "exitCode");
+    if (written.isEmpty()) {
+        QVERIFY(!QFileInfo::exists(target));
+        return;
+    }
+    QCOMPARE(fixtures::zlibInflate(readFile(target)), plain(written));
+}
+
 // The slots of the pack that the replace tests make, items 1 to 4.
 const std::vector<qint32> ReplaceSlots = {8, 9, 6, 4};
 
@@ -978,8 +996,6 @@ void TestKorvexPack::replace_data()
 void TestKorvexPack::replace()
 {
     QFETCH(QStringList, arguments);
-    QFETCH(QString, err);
-    QFETCH(QStringList, written);
     const QString pack = file(u"de-pack"_s);
     QDir().mkpath(pack);
     writeFile(pack + u"/HeaderInfo.bin"_s, fixtures::indexForSlots(ReplaceSlots));
@@ -987,14 +1003,7 @@ void TestKorvexPack::replace()
     const QString target = file(u"de-new.gz"_s);
     const Run run =
         korvexPack(QStringList{u"replace"_s, pack, u"de"_s} + arguments + QStringList{u"--output"_s, target});
-    QTEST(run.out, "out");
-    QCOMPARE(run.err, err.replace(u"TARGET"_s, QDir::toNativeSeparators(target)));
-    QTEST(run.exitCode, "exitCode");
-    if (written.isEmpty()) {
-        QVERIFY(!QFileInfo::exists(target));
-        return;
-    }
-    QCOMPARE(fixtures::zlibInflate(readFile(target)), languagePlain(inReplaceSlots(written)));
+    compareWrittenLanguage(run, target, [](const QStringList &texts) { return languagePlain(inReplaceSlots(texts)); });
 }
 
 void TestKorvexPack::replaceKeepsWhatTheEditorSaved()
@@ -1136,8 +1145,6 @@ void TestKorvexPack::fill_data()
 void TestKorvexPack::fill()
 {
     QFETCH(QStringList, options);
-    QFETCH(QString, err);
-    QFETCH(QStringList, written);
     const QString pack = file(u"new"_s);
     writeNewerPack(pack);
     writeOlderPack(file(u"old"_s), u"ru.gz"_s, u"en.gz"_s);
@@ -1148,14 +1155,7 @@ void TestKorvexPack::fill()
     const QString target = file(u"ru-filled.gz"_s);
     const Run run = korvexPack(QStringList{u"fill"_s, pack, u"ru"_s, u"--reference"_s, u"en"_s} + options
                                + QStringList{u"--output"_s, target});
-    QTEST(run.out, "out");
-    QCOMPARE(run.err, err.replace(u"TARGET"_s, QDir::toNativeSeparators(target)));
-    QTEST(run.exitCode, "exitCode");
-    if (written.isEmpty()) {
-        QVERIFY(!QFileInfo::exists(target));
-        return;
-    }
-    QCOMPARE(fixtures::zlibInflate(readFile(target)), languagePlain(inNewerSlots(written)));
+    compareWrittenLanguage(run, target, [](const QStringList &texts) { return languagePlain(inNewerSlots(texts)); });
 }
 
 void TestKorvexPack::exportWithAMemory_data()
