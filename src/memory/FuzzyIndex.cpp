@@ -194,6 +194,25 @@ void FuzzyIndex::build(qint32 count, const TextOf &textOf)
 
 std::vector<FuzzyIndex::Candidate> FuzzyIndex::candidates(const std::vector<char32_t> &query, int minimumQuality) const
 {
+    // A text's count grows by one at most for each of the query's keys in each class of the
+    // lengths the quality allows; two bytes hold it for any but a query of thousands of characters.
+    const auto queryLength = qint64(query.size());
+    const int quality = std::max(minimumQuality, 0);
+    const qint64 shortest = (queryLength * quality + 99) / 100;
+    const qint64 longest =
+        std::min<qint64>(quality > 0 ? queryLength * 100 / quality : std::numeric_limits<qint32>::max(),
+                         qint64(m_fewestKeys.size()) - 1);
+    const qint64 classes =
+        longest < shortest ? 0 : qint64(LengthClass(qint32(longest)) - LengthClass(qint32(shortest))) + 1;
+    if ((queryLength + 2) * classes <= std::numeric_limits<quint16>::max())
+        return countCandidates<quint16>(query, minimumQuality);
+    return countCandidates<quint32>(query, minimumQuality);
+}
+
+template<typename Count>
+std::vector<FuzzyIndex::Candidate> FuzzyIndex::countCandidates(const std::vector<char32_t> &query,
+                                                               int minimumQuality) const
+{
     const auto queryLength = qint32(query.size());
     const int quality = std::max(minimumQuality, 0);
     // A length the quality allows: the distance is at least the difference of the lengths.
@@ -226,14 +245,9 @@ std::vector<FuzzyIndex::Candidate> FuzzyIndex::candidates(const std::vector<char
         classes[at].longest = qint32(length);
     }
 
-    // Of each text the keys it shares with the query, and those it must share once it is
-    // pending; kept beside each other, so that a text touched costs one cache line.
-    struct Counted
-    {
-        quint32 shared = 0;
-        qint32 least = 0;
-    };
-    thread_local std::vector<Counted> counted;
+    // Of each text the keys it shares with the query: in two bytes when they hold it, so that
+    // the counts of every core stay in the shared cache together.
+    thread_local std::vector<Count> counted;
     thread_local std::vector<qint32> touched;
     if (counted.size() < m_texts.size())
         counted.resize(m_texts.size());
@@ -275,7 +289,7 @@ std::vector<FuzzyIndex::Candidate> FuzzyIndex::candidates(const std::vector<char
                 if (checkOfPosting(posting) != check || text == last)
                     continue;
                 last = text;
-                if (counted[size_t(text)].shared++ == 0)
+                if (counted[size_t(text)]++ == 0)
                     touched.push_back(text);
             }
         }
@@ -286,55 +300,60 @@ std::vector<FuzzyIndex::Candidate> FuzzyIndex::candidates(const std::vector<char
     // an edit. Only a text that could reach as many with the keys left unwalked is looked up
     // in their postings: by a binary search each, or by a walk of postings not much longer
     // than the texts to be looked up.
-    std::vector<std::vector<qint32>> pending(classes.size());
+    // The texts that could still qualify in each class, with the keys each must share.
+    struct Pending
+    {
+        qint32 text = 0;
+        qint32 least = 0;
+    };
+    std::vector<std::vector<Pending>> pending(classes.size());
     for (const qint32 text : touched) {
-        Counted &count = counted[size_t(text)];
-        if (qint64(count.shared) < fewestWalked) {
-            count.shared = 0;
+        Count &shared = counted[size_t(text)];
+        if (qint64(shared) < fewestWalked) {
+            shared = 0;
             continue;
         }
         const Indexed &indexed = m_texts[size_t(text)];
         if (indexed.length < shortest || indexed.length > longest) {
-            count.shared = 0;
+            shared = 0;
             continue;
         }
         const size_t at = size_t(LengthClass(indexed.length) - firstClass);
         const qint64 needed = std::max(classes[at].keys, qint64(indexed.keys))
                               - 3 * qint64(MostEdits(queryLength, indexed.length, quality));
-        if (qint64(count.shared) + qint64(classes[at].left.size()) < needed) {
-            count.shared = 0;
+        if (qint64(shared) + qint64(classes[at].left.size()) < needed) {
+            shared = 0;
             continue;
         }
-        count.least = qint32(std::max<qint64>(needed, 1));
-        pending[at].push_back(text);
+        pending[at].push_back({text, qint32(std::max<qint64>(needed, 1))});
     }
     for (size_t at = 0; at < classes.size(); ++at) {
         for (const quint64 key : classes[at].left) {
             const quint32 bucket = bucketOf(key);
             if (m_starts[bucket + 1] - m_starts[bucket] > 8 * pending[at].size()) {
-                for (const qint32 text : pending[at])
-                    counted[size_t(text)].shared += holds(key, text) ? 1 : 0;
+                for (const Pending &one : pending[at])
+                    counted[size_t(one.text)] += holds(key, one.text) ? 1 : 0;
                 continue;
             }
             const quint32 check = checkOf(key);
             qint32 last = -1;
             for (quint32 posting = m_starts[bucket]; posting < m_starts[bucket + 1]; ++posting) {
                 const qint32 text = textOfPosting(m_postings[posting]);
-                // A text pending in another class, or none, has a least of 0 or its class's.
-                if (checkOfPosting(m_postings[posting]) != check || text == last || counted[size_t(text)].least == 0
+                // Only a pending text has a count left; one pending in another class is passed over.
+                if (checkOfPosting(m_postings[posting]) != check || text == last || counted[size_t(text)] == 0
                     || size_t(LengthClass(m_texts[size_t(text)].length) - firstClass) != at)
                     continue;
                 last = text;
-                ++counted[size_t(text)].shared;
+                ++counted[size_t(text)];
             }
         }
     }
     std::vector<Candidate> found;
-    for (const std::vector<qint32> &texts : pending) {
-        for (const qint32 text : texts) {
-            const Counted count = std::exchange(counted[size_t(text)], {});
-            if (qint64(count.shared) >= count.least)
-                found.push_back({text, count.shared});
+    for (const std::vector<Pending> &texts : pending) {
+        for (const Pending &one : texts) {
+            const Count shared = std::exchange(counted[size_t(one.text)], 0);
+            if (qint64(shared) >= one.least)
+                found.push_back({one.text, shared});
         }
     }
     auto better = [](const Candidate &a, const Candidate &b) {

@@ -47,6 +47,8 @@ private:
     void matchCandidates(QStringView query, int minimumQuality, const TextOf &textOf,
                          const std::function<bool(Match)> &found) const;
     std::vector<Candidate> candidates(const std::vector<char32_t> &query, int minimumQuality) const;
+    template<typename Count>
+    std::vector<Candidate> countCandidates(const std::vector<char32_t> &query, int minimumQuality) const;
     // Whether the postings of `key` hold `text`; a bucket lists its texts in ascending order.
     bool holds(quint64 key, qint32 text) const;
 
