@@ -4,6 +4,8 @@
 #include "RuntimeErrors.h"
 #include "TestFiles.h"
 
+#include <QTest>
+
 using namespace Qt::Literals::StringLiterals;
 
 void RecordingSettings::read(const SettingsTargets &targets)
@@ -90,6 +92,33 @@ void MainWindowFixture::create()
     m_windows = std::make_unique<ProgramWindows>(settings);
     form1 = &m_windows->form1();
     form2 = &m_windows->form2();
+}
+
+bool MainWindowFixture::createShown()
+{
+    create();
+    form1->tmr2Timer();
+    form1->tmr1Timer();
+    form1->show();
+    form1->activateWindow();
+    return QTest::qWaitForWindowActive(form1);
+}
+
+void MainWindowFixture::markSaved()
+{
+    if (form1)
+        form1->document().markSaved(form1->document().historyIndex());
+}
+
+QList<int> MainWindowFixture::shownRows() const
+{
+    const StringGrid &grid = *form1->tntstrngrd1;
+    QList<int> rows;
+    for (int row = 1; row < grid.model()->rowCount(); ++row) {
+        if (!grid.isRowHidden(row))
+            rows.append(row);
+    }
+    return rows;
 }
 
 void MainWindowFixture::writeFile(const QString &name, const QByteArray &content)

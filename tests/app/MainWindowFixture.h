@@ -5,6 +5,7 @@
 #include "SettingsStore.h"
 
 #include <QByteArray>
+#include <QList>
 #include <QStringList>
 #include <QTemporaryDir>
 
@@ -48,6 +49,14 @@ public:
     // Makes both windows anew from a fresh module state: the main window first, while
     // the settings dialog does not exist yet, then the dialog.
     void create();
+    // Makes both windows and shows the main window as the program starts it, with the
+    // timers of its start run at once; false when it never becomes the active window.
+    bool createShown();
+    // Marks the open language saved where its history stands, so that nothing asks
+    // whether to save it when the window closes.
+    void markSaved();
+    // The rows of texts that the grid shows, from 1: those that no filter hides.
+    QList<int> shownRows() const;
     void writeFile(const QString &name, const QByteArray &content);
 
     QTemporaryDir directory;

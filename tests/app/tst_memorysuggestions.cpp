@@ -132,7 +132,6 @@ private:
     QList<QStringList> linesShown();
     // The grid's context menu on the current cell, as it would open.
     void contextMenu(QMenu &menu);
-    QList<int> shownRows();
 
     std::optional<MainWindowFixture> m_fixture;
     RecordingTone m_tone;
@@ -162,8 +161,7 @@ void TestMemorySuggestions::init()
 
 void TestMemorySuggestions::cleanup()
 {
-    if (m_fixture->form1)
-        form().document().markSaved(form().document().historyIndex());
+    m_fixture->markSaved();
     m_fixture.reset();
     setTone(nullptr);
 }
@@ -172,12 +170,7 @@ void TestMemorySuggestions::start(const QStringList &sources, const QString &ref
 {
     m_fixture->settings.memory.sources = sources;
     m_fixture->settings.editor.referenceLanguage = reference;
-    m_fixture->create();
-    form().tmr2Timer();
-    form().tmr1Timer();
-    form().show();
-    form().activateWindow();
-    QVERIFY(QTest::qWaitForWindowActive(&form()));
+    QVERIFY(m_fixture->createShown());
 }
 
 void TestMemorySuggestions::open()
@@ -209,16 +202,6 @@ QList<QStringList> TestMemorySuggestions::linesShown()
 void TestMemorySuggestions::contextMenu(QMenu &menu)
 {
     emit grid().contextMenu(menu);
-}
-
-QList<int> TestMemorySuggestions::shownRows()
-{
-    QList<int> rows;
-    for (int row = 1; row <= int(Rows.size()); ++row) {
-        if (!grid().isRowHidden(row))
-            rows.append(row);
-    }
-    return rows;
 }
 
 void TestMemorySuggestions::sourcesReadAndABadOneTold()
@@ -414,9 +397,9 @@ void TestMemorySuggestions::fillFromMemory()
     QVERIFY(form().document().isModified());
 
     form().RowFilterSelect(RowFilter::FilledFromMemory);
-    QCOMPARE(shownRows(), filled);
+    QCOMPARE(m_fixture->shownRows(), filled);
     form().RowFilterSelect(RowFilter::WouldNotFitFromMemory);
-    QCOMPARE(shownRows(), QList<int>{2});
+    QCOMPARE(m_fixture->shownRows(), QList<int>{2});
 
     form().actUndoExecute();
     QCOMPARE(TextsOf(form()), before);
@@ -445,10 +428,10 @@ void TestMemorySuggestions::memoryFiltersNeedTheReference()
     start({m_oldPack});
     open();
     form().RowFilterSelect(RowFilter::WouldNotFitFromMemory);
-    QCOMPARE(shownRows(), QList<int>{2});
+    QCOMPARE(m_fixture->shownRows(), QList<int>{2});
     form().ReferenceLanguageSelect(QString());
     QCOMPARE(form().translationAids().filter(), RowFilter::AllRows);
-    QCOMPARE(shownRows().size(), int(Rows.size()));
+    QCOMPARE(m_fixture->shownRows().size(), int(Rows.size()));
     QMenu menu;
     contextMenu(menu);
     QVERIFY(!entryOf(*entryOf(menu, u"Show"_s)->menu(), u"Would not fit from memory"_s)->isEnabled());

@@ -240,7 +240,6 @@ private:
     bool pickFromMenu(int row, const QStringList &path, bool onEditor = false);
     QString toolTipAt(int column, int row);
     const EditorSettings &stored() const { return m_fixture->settings.editor; }
-    QList<int> shownRows();
 
     std::optional<MainWindowFixture> m_fixture;
     RecordingTone m_tone;
@@ -269,9 +268,7 @@ void TestTranslationAids::init()
 void TestTranslationAids::cleanup()
 {
     QToolTip::hideText();
-    // Nothing asks when the fixture closes the window.
-    if (m_fixture->form1)
-        form().document().markSaved(form().document().historyIndex());
+    m_fixture->markSaved();
     m_fixture.reset();
     setTone(nullptr);
 }
@@ -279,12 +276,7 @@ void TestTranslationAids::cleanup()
 void TestTranslationAids::start(const EditorSettings &editor)
 {
     m_fixture->settings.editor = editor;
-    m_fixture->create();
-    form().tmr2Timer();
-    form().tmr1Timer();
-    form().show();
-    form().activateWindow();
-    QVERIFY(QTest::qWaitForWindowActive(&form()));
+    QVERIFY(m_fixture->createShown());
 }
 
 void TestTranslationAids::chooseDirectory()
@@ -352,16 +344,6 @@ QString TestTranslationAids::toolTipAt(int column, int row)
     QHelpEvent event(QEvent::ToolTip, at, grid().viewport()->mapToGlobal(at));
     QCoreApplication::sendEvent(grid().viewport(), &event);
     return QToolTip::isVisible() ? QToolTip::text() : QString();
-}
-
-QList<int> TestTranslationAids::shownRows()
-{
-    QList<int> rows;
-    for (int row = 1; row <= RowCount; ++row) {
-        if (!grid().isRowHidden(row))
-            rows.append(row);
-    }
-    return rows;
 }
 
 void TestTranslationAids::roomLeftInEachCell_data()
@@ -766,12 +748,12 @@ void TestTranslationAids::filters()
     QTest::keyClick(editor(), Qt::Key_End);
     QTest::keyClick(editor(), Qt::Key_Exclam);
     QVERIFY(pickFromMenu(8, {u"Show"_s, entry}));
-    QCOMPARE(shownRows(), shown);
+    QCOMPARE(m_fixture->shownRows(), shown);
     // Item numbers stay those of the rows.
     QCOMPARE(grid().table().cell(StringTable::ItemNumberColumn, shown.first()), QString::number(shown.first()));
     QVERIFY(!grid().isRowHidden(grid().currentIndex().row()));
     QVERIFY(pickFromMenu(shown.first(), {u"Show"_s, u"All rows"_s}));
-    QCOMPARE(shownRows().size(), RowCount);
+    QCOMPARE(m_fixture->shownRows().size(), RowCount);
 }
 
 void TestTranslationAids::filterThatKeepsNoRowIsRefused()
@@ -783,7 +765,7 @@ void TestTranslationAids::filterThatKeepsNoRowIsRefused()
     QVERIFY(!pickFromMenu(1, {u"Show"_s, u"Rows with hints"_s}));
     QVERIFY(pickFromMenu(1, {u"Show"_s, u"Edited since opened"_s}));
     QCOMPARE(m_tone.calls, TheRefusalTone);
-    QCOMPARE(shownRows().size(), RowCount);
+    QCOMPARE(m_fixture->shownRows().size(), RowCount);
     QCOMPARE(aids().filter(), RowFilter::AllRows);
 }
 
@@ -817,7 +799,7 @@ void TestTranslationAids::textsPastTheirSlotAreFound()
     QTest::keyClick(editor(), Qt::Key_F8);
     QCOMPARE(grid().currentIndex().row(), withReference ? 3 : 5);
     QVERIFY(pickFromMenu(5, {u"Show"_s, u"Over their slot"_s}));
-    QCOMPARE(shownRows(), QList<int>{5});
+    QCOMPARE(m_fixture->shownRows(), QList<int>{5});
     QCOMPARE(aids().filter(), RowFilter::OverTheirSlot);
 }
 
@@ -826,9 +808,9 @@ void TestTranslationAids::filterByFindingsFollowsTheReference()
     start(remembering(Reference));
     open();
     QVERIFY(pickFromMenu(1, {u"Show"_s, u"Same as reference"_s}));
-    QCOMPARE(shownRows(), QList<int>{2});
+    QCOMPARE(m_fixture->shownRows(), QList<int>{2});
     QVERIFY(pickFromMenu(2, {u"Reference language"_s, Copy}));
-    QCOMPARE(shownRows(), (QList<int>{1, 2, 3, 5, 6, 8}));
+    QCOMPARE(m_fixture->shownRows(), (QList<int>{1, 2, 3, 5, 6, 8}));
     QCOMPARE(aids().filter(), RowFilter::SameAsReference);
 }
 
@@ -846,7 +828,7 @@ void TestTranslationAids::filtersEndWithTheTable()
     start(remembering(Reference));
     open();
     QVERIFY(pickFromMenu(1, {u"Show"_s, u"Same as reference"_s}));
-    QCOMPARE(shownRows(), QList<int>{2});
+    QCOMPARE(m_fixture->shownRows(), QList<int>{2});
     if (then == u"directory") {
         open();
     } else if (then == u"language") {
@@ -860,7 +842,7 @@ void TestTranslationAids::filtersEndWithTheTable()
         form().btn1Click();
     }
     QCoreApplication::processEvents();
-    QCOMPARE(shownRows().size(), RowCount);
+    QCOMPARE(m_fixture->shownRows().size(), RowCount);
     QCOMPARE(aids().filter(), RowFilter::AllRows);
 }
 
@@ -886,7 +868,7 @@ void TestTranslationAids::searchHitInAHiddenRowShowsAllRows()
     QTest::mouseClick(form().tntdt1, Qt::LeftButton);
     QTest::keyClicks(form().tntdt1, u"terminada"_s);
     QCOMPARE(grid().currentIndex().row(), 8);
-    QCOMPARE(shownRows().size(), RowCount);
+    QCOMPARE(m_fixture->shownRows().size(), RowCount);
     QCOMPARE(aids().filter(), RowFilter::AllRows);
     QCOMPARE(form().grp4->title(), u"Search - 1/1"_s);
 }
@@ -943,7 +925,7 @@ void TestTranslationAids::goToItem()
     prompts.numbers = {7};
     QTest::keyClick(editor(), Qt::Key_G, Qt::ControlModifier);
     QCOMPARE(grid().currentIndex().row(), 7);
-    QCOMPARE(shownRows().size(), RowCount);
+    QCOMPARE(m_fixture->shownRows().size(), RowCount);
 
     prompts.numbers = {}; // cancelled
     QTest::keyClick(editor(), Qt::Key_G, Qt::ControlModifier);
