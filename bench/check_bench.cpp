@@ -3,10 +3,10 @@
 
 #include "CheckEngine.h"
 #include "ExchangeFormat.h"
+#include "DecodeTiming.h"
 #include "GeneratedPack.h"
 #include "RecordingReporter.h"
 #include "LanguageExport.h"
-#include "LanguageFile.h"
 
 #include <benchmark/benchmark.h>
 
@@ -41,13 +41,7 @@ const MemoryStringTable &reference()
 
 void Decode(benchmark::State &state)
 {
-    MemoryStringTable table = *pack().table;
-    for (auto _ : state) {
-        state.PauseTiming();
-        table.replaceCells(StringTable::TextColumn, 1, StringTable::Column(size_t(Strings)));
-        state.ResumeTiming();
-        DecodeLanguageFile(table, Strings, pack().languageFile);
-    }
+    TimeDecode(state, pack());
 }
 
 void Check(benchmark::State &state)

@@ -3,6 +3,7 @@
 // pack's language and reference files, filling an empty language of the same layout from
 // it, and one fuzzy lookup of a source slightly changed among its million pairs.
 
+#include "DecodeTiming.h"
 #include "GeneratedPack.h"
 #include "LanguageFile.h"
 #include "MemoryFill.h"
@@ -88,13 +89,7 @@ const MemoryStringTable &emptyLanguage()
 
 void Decode(benchmark::State &state)
 {
-    MemoryStringTable table = *pack().table;
-    for (auto _ : state) {
-        state.PauseTiming();
-        table.replaceCells(StringTable::TextColumn, 1, StringTable::Column(size_t(Strings)));
-        state.ResumeTiming();
-        DecodeLanguageFile(table, Strings, pack().languageFile);
-    }
+    TimeDecode(state, pack());
 }
 
 void BuildFromPack(benchmark::State &state)

@@ -1,9 +1,9 @@
 // Replace all over a pack of a million strings, a word found in every tenth text, next
 // to the time that opening the same language takes (decoding its file into the table).
 
+#include "DecodeTiming.h"
 #include "GeneratedPack.h"
 #include "RecordingReporter.h"
-#include "LanguageFile.h"
 #include "SlotRoom.h"
 #include "TextReplace.h"
 
@@ -46,13 +46,7 @@ const std::vector<qint32> &allRows()
 
 void Decode(benchmark::State &state)
 {
-    MemoryStringTable table = *pack().table;
-    for (auto _ : state) {
-        state.PauseTiming();
-        table.replaceCells(StringTable::TextColumn, 1, StringTable::Column(size_t(Strings)));
-        state.ResumeTiming();
-        DecodeLanguageFile(table, Strings, pack().languageFile);
-    }
+    TimeDecode(state, pack());
 }
 
 void replaceAll(benchmark::State &state, const QString &find, const QString &replacement, ReplaceOptions options)

@@ -8,11 +8,9 @@
 #include "MemoryFill.h"
 #include "MemoryOptions.h"
 #include "Pack.h"
-#include "TwoHalves.h"
 
 #include <QDir>
 
-#include <exception>
 #include <optional>
 
 using namespace Qt::StringLiterals;
@@ -129,19 +127,7 @@ int RunFill(const QStringList &arguments)
     const std::optional<LanguageTarget> target =
         dryRun ? std::nullopt : std::optional<LanguageTarget>(std::in_place, pack, file, line, line.isSet(u"force"_s));
 
-    std::unique_ptr<MemoryStringTable> table;
-    std::unique_ptr<MemoryStringTable> reference;
-    std::exception_ptr referenceFailed;
-    RunSideBySide([&] { table = pack.readLanguage(file); },
-                  [&] {
-                      try {
-                          reference = pack.readLanguage(referenceFile);
-                      } catch (...) {
-                          referenceFailed = std::current_exception();
-                      }
-                  });
-    if (referenceFailed)
-        std::rethrow_exception(referenceFailed);
+    const auto [table, reference] = pack.readLanguagesSideBySide(file, referenceFile);
 
     TranslationMemory memory;
     ReadMemory(memory, line, file, referenceFile);

@@ -6,7 +6,6 @@
 #include "RuntimeErrors.h"
 #include "StringTable.h"
 #include "TmxFormat.h"
-#include "TwoHalves.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -14,7 +13,6 @@
 
 #include <algorithm>
 #include <cerrno>
-#include <exception>
 #include <memory>
 #include <optional>
 
@@ -34,19 +32,7 @@ void addPack(TranslationMemory &memory, const QString &directory, const MemorySo
     if (languageFile == referenceFile)
         throw RuntimeError(u"%1: \"%2\" would be both the language and the reference of the memory"_s.arg(
             QDir::toNativeSeparators(QDir::cleanPath(directory)), languageFile));
-    std::unique_ptr<MemoryStringTable> language;
-    std::unique_ptr<MemoryStringTable> reference;
-    std::exception_ptr referenceFailed;
-    RunSideBySide([&] { language = pack.readLanguage(languageFile); },
-                  [&] {
-                      try {
-                          reference = pack.readLanguage(referenceFile);
-                      } catch (...) {
-                          referenceFailed = std::current_exception();
-                      }
-                  });
-    if (referenceFailed)
-        std::rethrow_exception(referenceFailed);
+    const auto [language, reference] = pack.readLanguagesSideBySide(languageFile, referenceFile);
     memory.addLanguage(*reference, *language, pack.itemCount(), languageFile);
 }
 

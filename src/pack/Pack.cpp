@@ -2,11 +2,13 @@
 
 #include "LanguageFile.h"
 #include "RuntimeErrors.h"
+#include "TwoHalves.h"
 
 #include <QDir>
 #include <QFileInfo>
 
 #include <cerrno>
+#include <exception>
 #include <optional>
 
 using namespace Qt::StringLiterals;
@@ -118,6 +120,23 @@ std::unique_ptr<MemoryStringTable> Pack::readLanguageAt(const QString &languageP
         rethrowNaming(languagePath, error);
     }
     return table;
+}
+
+Pack::LanguagePair Pack::readLanguagesSideBySide(const QString &firstFile, const QString &secondFile) const
+{
+    LanguagePair pair;
+    std::exception_ptr secondFailed;
+    RunSideBySide([&] { pair.first = readLanguage(firstFile); },
+                  [&] {
+                      try {
+                          pair.second = readLanguage(secondFile);
+                      } catch (...) {
+                          secondFailed = std::current_exception();
+                      }
+                  });
+    if (secondFailed)
+        std::rethrow_exception(secondFailed);
+    return pair;
 }
 
 bool Pack::holds(const QString &target) const

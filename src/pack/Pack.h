@@ -50,6 +50,15 @@ public:
     }
     std::unique_ptr<MemoryStringTable> readLanguageAt(const QString &path) const;
 
+    // Two language files of the pack at once, the second on a thread of its own when
+    // the machine has a second core; the first one's error is raised before the second's.
+    struct LanguagePair
+    {
+        std::unique_ptr<MemoryStringTable> first;
+        std::unique_ptr<MemoryStringTable> second;
+    };
+    LanguagePair readLanguagesSideBySide(const QString &firstFile, const QString &secondFile) const;
+
     // Whether `path` is, or leads to, a file of the pack directory itself.
     bool holds(const QString &path) const;
 
