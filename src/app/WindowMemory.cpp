@@ -121,8 +121,11 @@ void WindowMemory::readingDone(const std::shared_ptr<Reading> &reading)
 void WindowMemory::takeMemory(const std::shared_ptr<Reading> &reading)
 {
     m_memory = std::shared_ptr<const TranslationMemory>(reading, &reading->memory);
-    // The first suggestions come as quickly as the next ones.
-    ownRows();
+    // The first suggestions come as quickly as the next ones once sources were read
+    // beside the window. Without sources this runs within OPEN, which must not wait for
+    // the language's own rows: they are indexed at the first lookup.
+    if (!reading->sources.isEmpty())
+        ownRows();
 }
 
 void WindowMemory::waitUntilRead()
