@@ -161,9 +161,21 @@ std::vector<QString> changedSources()
     return queries;
 }
 
-void reportFuzzyLookups()
+// The reference texts of the first rows that have no exact match in the memory: the fill
+// looks each of them up to tell a fuzzy match from none, and most find none.
+std::vector<QString> sourcesWithoutExactMatch()
 {
-    const std::vector<QString> queries = changedSources();
+    std::vector<QString> queries;
+    for (int row = 1; row <= Strings && queries.size() < size_t(Lookups); ++row) {
+        const MemoryQuery query = QueryOfRow(reference(), Strings, row);
+        if (!memory().exact(query))
+            queries.push_back(query.source.toString());
+    }
+    return queries;
+}
+
+void reportFuzzyLookups(const char *title, const std::vector<QString> &queries)
+{
     std::vector<double> milliseconds;
     qsizetype found = 0;
     for (const QString &query : queries) {
@@ -174,9 +186,8 @@ void reportFuzzyLookups()
         found += matches.empty() ? 0 : 1;
     }
     std::sort(milliseconds.begin(), milliseconds.end());
-    std::printf("\nOne fuzzy lookup among %lld pairs, %d sources with a character replaced or inserted "
-                "(%lld found a match; at most 50 ms):\n",
-                static_cast<long long>(memory().size()), Lookups, static_cast<long long>(found));
+    std::printf("\nOne fuzzy lookup among %lld pairs, %zu %s (%lld found a match; at most 50 ms):\n",
+                static_cast<long long>(memory().size()), queries.size(), title, static_cast<long long>(found));
     std::printf("  median %7.3f ms\n  worst  %7.3f ms\n", milliseconds[milliseconds.size() / 2], milliseconds.back());
 }
 
@@ -220,7 +231,8 @@ int main(int argc, char **argv)
                 std::printf("  %-32s %7.0f ms = %.2f x decode\n", label, found->second, found->second / decode->second);
         }
     }
-    reportFuzzyLookups();
+    reportFuzzyLookups("sources with a character replaced or inserted", changedSources());
+    reportFuzzyLookups("sources of rows without an exact match", sourcesWithoutExactMatch());
     reportMemoryOfTheMemory();
     benchmark::Shutdown();
     return 0;

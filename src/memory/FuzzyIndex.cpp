@@ -21,12 +21,23 @@ constexpr char32_t AfterText = 0x110001;
 // trigram with a query share no other.
 constexpr qint64 ExtraWalked = 1;
 
+// Lists whose postings are asked for before they are walked.
+constexpr size_t ListsAhead = 8;
+
+// Asks for the cache line at `address` to be read, without waiting for it.
+void Prefetch(const void *address)
+{
+    __builtin_prefetch(address);
+}
+
 // Candidates that get the full distance at most, those that share the most trigrams first.
 constexpr size_t MostCandidates = 400;
 
 // Texts, and buckets, that a part of the work takes at least, so that a small memory stays on one thread.
 constexpr size_t TextsWorthAThread = 20'000;
-constexpr size_t BucketsWorthAThread = 1 << 16;
+
+// Buckets whose counts a core keeps at once while it sorts their postings: they stay in its own cache.
+constexpr size_t BucketsInARange = 1 << 14;
 
 // The most edits a text of `length` may differ by from a query of `queryLength` at `quality`.
 int MostEdits(qint32 queryLength, qint32 length, int quality)
@@ -86,7 +97,39 @@ qint32 LengthClass(qint32 length)
     return Exact + 2 * (wholeLog - 3) + (upperHalf ? 1 : 0);
 }
 
-// The keys of a text's or a query's trigrams in one class, without repeats.
+// How many different keys a text's trigrams have: a small table of those seen, each slot
+// marked with the text it was filled for, needs neither a sort nor clearing.
+qint32 DistinctCount(const std::vector<quint64> &keys)
+{
+    thread_local std::vector<quint64> seen;
+    thread_local std::vector<quint32> filledFor;
+    thread_local quint32 round = 0;
+    const size_t size = std::bit_ceil(2 * keys.size() + 2);
+    if (seen.size() < size) {
+        seen.assign(size, 0);
+        filledFor.assign(size, 0);
+        round = 0;
+    }
+    if (++round == 0) {
+        std::fill(filledFor.begin(), filledFor.end(), 0);
+        round = 1;
+    }
+    const unsigned shift = unsigned(64 - std::countr_zero(size));
+    qint32 count = 0;
+    for (const quint64 key : keys) {
+        size_t slot = size_t((key * 0x9E3779B97F4A7C15ULL) >> shift);
+        while (filledFor[slot] == round && seen[slot] != key)
+            slot = (slot + 1) & (size - 1);
+        if (filledFor[slot] != round) {
+            filledFor[slot] = round;
+            seen[slot] = key;
+            ++count;
+        }
+    }
+    return count;
+}
+
+// The keys of a query's trigrams, without repeats.
 void DistinctKeys(std::vector<quint64> &keys)
 {
     std::sort(keys.begin(), keys.end());
@@ -98,8 +141,8 @@ void DistinctKeys(std::vector<quint64> &keys)
 quint64 FuzzyIndex::keyOf(quint64 trigram, qint32 lengthClass) const
 {
     quint64 mixed = (trigram ^ (trigram >> 29)) * 0xBF58476D1CE4E5B9ULL;
-    mixed = (mixed ^ quint64(lengthClass) ^ (mixed >> 32)) * 0x9E3779B97F4A7C15ULL;
-    const quint64 bucket = mixed >> m_bucketShift;
+    mixed = (mixed ^ (mixed >> 32)) * 0x9E3779B97F4A7C15ULL;
+    const quint64 bucket = ((mixed >> m_bucketShift) << m_classBits) | quint64(lengthClass);
     const quint64 check = (mixed >> 16) & ((quint64(1) << m_checkBits) - 1);
     return (bucket << 32) | check;
 }
@@ -107,22 +150,38 @@ quint64 FuzzyIndex::keyOf(quint64 trigram, qint32 lengthClass) const
 void FuzzyIndex::build(qint32 count, const TextOf &textOf)
 {
     const auto texts = size_t(std::max(count, 0));
+    // A trigram has the buckets of its length classes side by side, so that a lookup finds
+    // the postings of every class it walks in the same few cache lines. No text has more
+    // code points than UTF-16 units.
+    std::vector<qsizetype> longestOfPart(PartsOnEveryCore(texts, TextsWorthAThread), 0);
+    RunOnEveryCore(texts, TextsWorthAThread, [&](size_t part, size_t first, size_t end) {
+        for (size_t text = first; text < end; ++text)
+            longestOfPart[part] = std::max(longestOfPart[part], textOf(qint32(text)).size());
+    });
+    const qsizetype longestUnits = *std::max_element(longestOfPart.begin(), longestOfPart.end());
+    m_classBits = unsigned(std::bit_width(quint32(LengthClass(qint32(std::min<qsizetype>(longestUnits, 1 << 30))))));
     // About four buckets a text, some of their trigrams' postings in each.
-    const size_t buckets = std::clamp<size_t>(std::bit_ceil(4 * texts), 1024, size_t(1) << 22);
-    m_bucketShift = unsigned(64 - std::countr_zero(buckets));
+    const size_t buckets =
+        std::clamp<size_t>(std::bit_ceil(4 * texts), std::max<size_t>(1024, size_t(1) << m_classBits), size_t(1) << 22);
+    m_bucketShift = unsigned(64 - std::countr_zero(buckets >> m_classBits));
     // A posting holds its text's number and, in the bits the number leaves, some bits of its
     // key, so that a lookup passes over the postings of the other keys of its bucket.
     m_checkBits = unsigned(std::min(31, 32 - int(std::bit_width(texts))));
     m_texts.assign(texts, {});
 
-    // A counting sort of every trigram's posting into its bucket, each part of the texts
-    // counting into buckets of its own, so that no two cores write one place and every
-    // bucket lists its texts in ascending order, a text's repeated trigrams side by side.
+    // The postings are sorted into their buckets in two rounds, so that no round writes to
+    // more places at once than the caches hold: first into ranges of buckets, then within
+    // each range into its buckets. A part of the texts, a core each, counts and then moves
+    // its postings into places of its own in each range, and each range is sorted by one
+    // core, so every bucket lists its texts in ascending order, a text's repeated trigrams
+    // side by side.
+    const size_t ranges = std::max<size_t>(buckets / BucketsInARange, 1);
+    const size_t bucketsInRange = buckets / ranges;
     const size_t textParts = PartsOnEveryCore(texts, TextsWorthAThread);
-    std::vector<std::vector<quint32>> counts(textParts);
+    std::vector<std::vector<quint64>> inRange(textParts); // of each part, its postings in each range
     RunOnEveryCore(texts, TextsWorthAThread, [&](size_t part, size_t first, size_t end) {
-        std::vector<quint32> &own = counts[part];
-        own.assign(buckets, 0);
+        std::vector<quint64> &own = inRange[part];
+        own.assign(ranges, 0);
         std::vector<char32_t> codePoints;
         std::vector<quint64> keys;
         for (size_t text = first; text < end; ++text) {
@@ -134,9 +193,8 @@ void FuzzyIndex::build(qint32 count, const TextOf &textOf)
             keys.clear();
             EachTrigram(codePoints, [&](quint64 trigram) { keys.push_back(keyOf(trigram, lengthClass)); });
             for (const quint64 key : keys)
-                ++own[bucketOf(key)];
-            DistinctKeys(keys);
-            m_texts[text].keys = qint32(keys.size());
+                ++own[bucketOf(key) / bucketsInRange];
+            m_texts[text].keys = DistinctCount(keys);
         }
     });
     m_longest = 0;
@@ -149,35 +207,24 @@ void FuzzyIndex::build(qint32 count, const TextOf &textOf)
             fewest = text.keys;
     }
 
-    // Where each bucket's postings start, and in it those of each part of the texts: the
-    // buckets in ranges, a core each, the ranges' totals first.
-    m_starts.assign(buckets + 1, 0);
-    std::vector<quint64> rangeStarts(PartsOnEveryCore(buckets, BucketsWorthAThread) + 1, 0);
-    RunOnEveryCore(buckets, BucketsWorthAThread, [&](size_t range, size_t first, size_t end) {
-        quint64 total = 0;
-        for (size_t bucket = first; bucket < end; ++bucket)
-            for (const std::vector<quint32> &part : counts)
-                total += part[bucket];
-        rangeStarts[range + 1] = total;
-    });
-    for (size_t range = 1; range < rangeStarts.size(); ++range)
-        rangeStarts[range] += rangeStarts[range - 1];
+    // Where each range's postings start, and in it those of each part of the texts.
+    std::vector<quint64> rangeStarts(ranges + 1, 0);
+    for (size_t range = 0; range < ranges; ++range) {
+        quint64 next = rangeStarts[range];
+        for (std::vector<quint64> &part : inRange)
+            next += std::exchange(part[range], next);
+        rangeStarts[range + 1] = next;
+    }
     const quint64 total = rangeStarts.back();
     if (total > std::numeric_limits<quint32>::max())
         throw std::length_error("too many trigrams for a fuzzy index");
-    RunOnEveryCore(buckets, BucketsWorthAThread, [&](size_t range, size_t first, size_t end) {
-        auto next = quint32(rangeStarts[range]);
-        for (size_t bucket = first; bucket < end; ++bucket) {
-            m_starts[bucket] = next;
-            for (std::vector<quint32> &part : counts)
-                next += std::exchange(part[bucket], next);
-        }
-    });
-    m_starts[buckets] = quint32(total);
 
+    // The postings in the order of the ranges, each with its bucket's place in its range;
+    // then each range sorted into its buckets in place, through a copy in the cache.
     m_postings = LargeArray<quint32>(size_t(total));
+    LargeArray<quint16> bucketInRange{size_t(total)};
     RunOnEveryCore(texts, TextsWorthAThread, [&](size_t part, size_t first, size_t end) {
-        std::vector<quint32> &next = counts[part];
+        std::vector<quint64> &next = inRange[part];
         std::vector<char32_t> codePoints;
         for (size_t text = first; text < end; ++text) {
             if (m_texts[text].length == 0)
@@ -186,25 +233,46 @@ void FuzzyIndex::build(qint32 count, const TextOf &textOf)
             const qint32 lengthClass = LengthClass(m_texts[text].length);
             EachTrigram(codePoints, [&](quint64 trigram) {
                 const quint64 key = keyOf(trigram, lengthClass);
-                m_postings[next[bucketOf(key)]++] = postingOf(qint32(text), key);
+                const size_t at = size_t(next[bucketOf(key) / bucketsInRange]++);
+                m_postings[at] = postingOf(qint32(text), key);
+                bucketInRange[at] = quint16(bucketOf(key) % bucketsInRange);
             });
         }
     });
+
+    m_starts = LargeArray<quint32>(buckets + 1);
+    RunOnEveryCore(ranges, 1, [&](size_t, size_t firstRange, size_t endRange) {
+        std::vector<quint32> next(bucketsInRange);
+        std::vector<quint32> unsorted;
+        for (size_t range = firstRange; range < endRange; ++range) {
+            const size_t firstBucket = range * bucketsInRange;
+            const auto begin = size_t(rangeStarts[range]);
+            const auto end = size_t(rangeStarts[range + 1]);
+            unsorted.assign(m_postings.data() + begin, m_postings.data() + end);
+            std::fill(next.begin(), next.end(), 0);
+            for (size_t at = begin; at < end; ++at)
+                ++next[bucketInRange[at]];
+            auto start = quint32(begin);
+            for (size_t bucket = 0; bucket < bucketsInRange; ++bucket) {
+                m_starts[firstBucket + bucket] = start;
+                start += std::exchange(next[bucket], start);
+            }
+            for (size_t at = begin; at < end; ++at)
+                m_postings[next[bucketInRange[at]]++] = unsorted[at - begin];
+        }
+    });
+    m_starts[buckets] = quint32(total);
 }
 
 std::vector<FuzzyIndex::Candidate> FuzzyIndex::candidates(const std::vector<char32_t> &query, int minimumQuality) const
 {
-    // A text's count grows by one at most for each of the query's keys in each class of the
-    // lengths the quality allows; two bytes hold it for any but a query of thousands of characters.
-    const auto queryLength = qint64(query.size());
-    const int quality = std::max(minimumQuality, 0);
-    const qint64 shortest = (queryLength * quality + 99) / 100;
-    const qint64 longest =
-        std::min<qint64>(quality > 0 ? queryLength * 100 / quality : std::numeric_limits<qint32>::max(),
-                         qint64(m_fewestKeys.size()) - 1);
-    const qint64 classes =
-        longest < shortest ? 0 : qint64(LengthClass(qint32(longest)) - LengthClass(qint32(shortest))) + 1;
-    if ((queryLength + 2) * classes <= std::numeric_limits<quint16>::max())
+    // A text's count grows by one at most for each of the query's keys: a text is in the
+    // class of its length only. One byte holds it for a query of some lines, two for any
+    // but a query of tens of thousands of characters.
+    const size_t keys = query.size() + 2;
+    if (keys <= std::numeric_limits<quint8>::max())
+        return countCandidates<quint8>(query, minimumQuality);
+    if (keys <= std::numeric_limits<quint16>::max())
         return countCandidates<quint16>(query, minimumQuality);
     return countCandidates<quint32>(query, minimumQuality);
 }
@@ -219,18 +287,18 @@ std::vector<FuzzyIndex::Candidate> FuzzyIndex::countCandidates(const std::vector
     const qint64 shortest = (qint64(queryLength) * quality + 99) / 100;
     const qint64 longest = quality > 0 ? qint64(queryLength) * 100 / quality : std::numeric_limits<qint32>::max();
 
-    std::vector<quint64> trigrams;
-    trigrams.reserve(query.size() + 2);
-    EachTrigram(query, [&](quint64 trigram) { trigrams.push_back(trigram); });
-    DistinctKeys(trigrams);
+    // The query's keys: the same in every class but for the class's bits of their buckets.
+    std::vector<quint64> keys;
+    keys.reserve(query.size() + 2);
+    EachTrigram(query, [&](quint64 trigram) { keys.push_back(keyOf(trigram, 0)); });
+    DistinctKeys(keys);
 
     // The classes of the lengths the quality allows, each with the longest of them it holds.
     struct LengthClassWalked
     {
         qint32 shortest = 0; // of the lengths the quality allows that some text has, 0 for none
         qint32 longest = 0;
-        qint64 keys = 0;           // the query's distinct keys in the class
-        std::vector<quint64> left; // the keys whose postings are left unwalked
+        std::vector<Listed> left; // the lists left unwalked
     };
     std::vector<LengthClassWalked> classes;
     const qint32 firstClass = LengthClass(qint32(shortest));
@@ -244,27 +312,36 @@ std::vector<FuzzyIndex::Candidate> FuzzyIndex::countCandidates(const std::vector
             classes[at].shortest = qint32(length);
         classes[at].longest = qint32(length);
     }
+    const auto queryKeys = qint64(keys.size());
 
-    // Of each text the keys it shares with the query: in two bytes when they hold it, so that
-    // the counts of every core stay in the shared cache together.
+    // The lookup waits on memory far more than it computes: the starts of every list it may
+    // walk are asked for at once, a trigram's classes in one line, and each list's postings
+    // some lists before they are walked.
+    if (!classes.empty()) {
+        for (const quint64 key : keys)
+            Prefetch(&m_starts[bucketOf(key) | quint32(firstClass)]);
+    }
+
+    // Of each text the keys it shares with the query: in one or two bytes when they hold it,
+    // so that the counts of every core stay in the caches together.
     thread_local std::vector<Count> counted;
     thread_local std::vector<qint32> touched;
     if (counted.size() < m_texts.size())
         counted.resize(m_texts.size());
     touched.clear();
-    std::vector<quint64> keys;
+    std::vector<Listed> lists;
     // The fewest walked postings a text that could qualify in some class is in.
     qint64 fewestWalked = std::numeric_limits<qint64>::max();
     for (size_t at = 0; at < classes.size(); ++at) {
         LengthClassWalked &walked = classes[at];
         if (walked.longest == 0)
             continue;
-        keys.clear();
-        for (const quint64 trigram : trigrams)
-            keys.push_back(keyOf(trigram, firstClass + qint32(at)));
-        DistinctKeys(keys);
-        walked.keys = qint64(keys.size());
-        std::sort(keys.begin(), keys.end(), [this](quint64 a, quint64 b) { return postingsOf(a) < postingsOf(b); });
+        lists.clear();
+        for (const quint64 key : keys) {
+            const quint32 bucket = bucketOf(key) | quint32(firstClass + qint32(at));
+            lists.push_back({bucket, checkOf(key), m_starts[bucket + 1] - m_starts[bucket]});
+        }
+        std::sort(lists.begin(), lists.end(), [](const Listed &a, const Listed &b) { return a.size < b.size; });
         // A text of the class that shares `least` keys is in the postings of one of any
         // keys.size() - least + 1 of them: those of the longest least - 1 are left unwalked.
         // A text longer than the query may differ by more edits, but it has more keys that
@@ -273,17 +350,20 @@ std::vector<FuzzyIndex::Candidate> FuzzyIndex::countCandidates(const std::vector
         for (qint32 length = walked.shortest; length <= walked.longest; ++length) {
             const qint32 fewest = m_fewestKeys[size_t(length)];
             if (fewest != 0)
-                least = std::min(least, std::max(walked.keys, qint64(fewest))
+                least = std::min(least, std::max(queryKeys, qint64(fewest))
                                             - 3 * qint64(MostEdits(queryLength, length, quality)));
         }
-        const auto walkedKeys = size_t(walked.keys - std::clamp<qint64>(least - 1 - ExtraWalked, 0, walked.keys));
-        walked.left.assign(keys.begin() + qsizetype(walkedKeys), keys.end());
+        const auto walkedLists = size_t(queryKeys - std::clamp<qint64>(least - 1 - ExtraWalked, 0, queryKeys));
+        walked.left.assign(lists.begin() + qsizetype(walkedLists), lists.end());
         fewestWalked = std::min(fewestWalked, least - qint64(walked.left.size()));
-        for (size_t key = 0; key < walkedKeys; ++key) {
-            const quint32 bucket = bucketOf(keys[key]);
-            const quint32 check = checkOf(keys[key]);
+        for (size_t list = 0; list < std::min(walkedLists, ListsAhead); ++list)
+            Prefetch(m_postings.data() + m_starts[lists[list].bucket]);
+        for (size_t list = 0; list < walkedLists; ++list) {
+            if (list + ListsAhead < walkedLists)
+                Prefetch(m_postings.data() + m_starts[lists[list + ListsAhead].bucket]);
+            const quint32 check = lists[list].check;
             qint32 last = -1;
-            for (quint32 at = m_starts[bucket]; at < m_starts[bucket + 1]; ++at) {
+            for (quint32 at = m_starts[lists[list].bucket]; at < m_starts[lists[list].bucket + 1]; ++at) {
                 const quint32 posting = m_postings[at];
                 const qint32 text = textOfPosting(posting);
                 if (checkOfPosting(posting) != check || text == last)
@@ -297,9 +377,9 @@ std::vector<FuzzyIndex::Candidate> FuzzyIndex::countCandidates(const std::vector
 
     // Each edit takes away three trigrams at most (the q-gram lemma), of the query's and of
     // the text's: a text that close shares with the query all of the keys of either but three
-    // an edit. Only a text that could reach as many with the keys left unwalked is looked up
-    // in their postings: by a binary search each, or by a walk of postings not much longer
-    // than the texts to be looked up.
+    // an edit. Only a text that could reach as many with the lists left unwalked is looked up
+    // in them: by a binary search each, or by a walk of postings not much longer than the
+    // texts to be looked up.
     // The texts that could still qualify in each class, with the keys each must share.
     struct Pending
     {
@@ -307,20 +387,27 @@ std::vector<FuzzyIndex::Candidate> FuzzyIndex::countCandidates(const std::vector
         qint32 least = 0;
     };
     std::vector<std::vector<Pending>> pending(classes.size());
+    thread_local std::vector<qint32> sharingEnough;
+    sharingEnough.clear();
     for (const qint32 text : touched) {
         Count &shared = counted[size_t(text)];
         if (qint64(shared) < fewestWalked) {
             shared = 0;
             continue;
         }
+        sharingEnough.push_back(text);
+        Prefetch(&m_texts[size_t(text)]);
+    }
+    for (const qint32 text : sharingEnough) {
+        Count &shared = counted[size_t(text)];
         const Indexed &indexed = m_texts[size_t(text)];
         if (indexed.length < shortest || indexed.length > longest) {
             shared = 0;
             continue;
         }
         const size_t at = size_t(LengthClass(indexed.length) - firstClass);
-        const qint64 needed = std::max(classes[at].keys, qint64(indexed.keys))
-                              - 3 * qint64(MostEdits(queryLength, indexed.length, quality));
+        const qint64 needed =
+            std::max(queryKeys, qint64(indexed.keys)) - 3 * qint64(MostEdits(queryLength, indexed.length, quality));
         if (qint64(shared) + qint64(classes[at].left.size()) < needed) {
             shared = 0;
             continue;
@@ -328,20 +415,17 @@ std::vector<FuzzyIndex::Candidate> FuzzyIndex::countCandidates(const std::vector
         pending[at].push_back({text, qint32(std::max<qint64>(needed, 1))});
     }
     for (size_t at = 0; at < classes.size(); ++at) {
-        for (const quint64 key : classes[at].left) {
-            const quint32 bucket = bucketOf(key);
-            if (m_starts[bucket + 1] - m_starts[bucket] > 8 * pending[at].size()) {
+        for (const Listed &list : classes[at].left) {
+            if (list.size > 8 * pending[at].size()) {
                 for (const Pending &one : pending[at])
-                    counted[size_t(one.text)] += holds(key, one.text) ? 1 : 0;
+                    counted[size_t(one.text)] += holds(list, one.text) ? 1 : 0;
                 continue;
             }
-            const quint32 check = checkOf(key);
             qint32 last = -1;
-            for (quint32 posting = m_starts[bucket]; posting < m_starts[bucket + 1]; ++posting) {
+            for (quint32 posting = m_starts[list.bucket]; posting < m_starts[list.bucket + 1]; ++posting) {
                 const qint32 text = textOfPosting(m_postings[posting]);
-                // Only a pending text has a count left; one pending in another class is passed over.
-                if (checkOfPosting(m_postings[posting]) != check || text == last || counted[size_t(text)] == 0
-                    || size_t(LengthClass(m_texts[size_t(text)].length) - firstClass) != at)
+                // Only a pending text has a count left; a bucket holds the texts of one class.
+                if (checkOfPosting(m_postings[posting]) != list.check || text == last || counted[size_t(text)] == 0)
                     continue;
                 last = text;
                 ++counted[size_t(text)];
@@ -367,14 +451,13 @@ std::vector<FuzzyIndex::Candidate> FuzzyIndex::countCandidates(const std::vector
     return found;
 }
 
-bool FuzzyIndex::holds(quint64 key, qint32 text) const
+bool FuzzyIndex::holds(const Listed &list, qint32 text) const
 {
-    const quint32 bucket = bucketOf(key);
-    const quint32 *end = m_postings.data() + m_starts[bucket + 1];
+    const quint32 *end = m_postings.data() + m_starts[list.bucket + 1];
     const quint32 *posting =
-        std::lower_bound(m_postings.data() + m_starts[bucket], end, text,
+        std::lower_bound(m_postings.data() + m_starts[list.bucket], end, text,
                          [this](quint32 one, qint32 number) { return textOfPosting(one) < number; });
-    const quint32 wanted = postingOf(text, key);
+    const quint32 wanted = (quint32(text) << m_checkBits) | list.check;
     for (; posting != end && textOfPosting(*posting) == text; ++posting)
         if (*posting == wanted)
             return true;

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "LargeArray.h"
+#include "LargeVector.h"
 
 #include <QStringView>
 #include <QtGlobal>
@@ -49,8 +50,15 @@ private:
     std::vector<Candidate> candidates(const std::vector<char32_t> &query, int minimumQuality) const;
     template<typename Count>
     std::vector<Candidate> countCandidates(const std::vector<char32_t> &query, int minimumQuality) const;
-    // Whether the postings of `key` hold `text`; a bucket lists its texts in ascending order.
-    bool holds(quint64 key, qint32 text) const;
+    // The postings of one key of a query in one class: its bucket and its check.
+    struct Listed
+    {
+        quint32 bucket = 0;
+        quint32 check = 0;
+        quint32 size = 0; // postings in the bucket
+    };
+    // Whether the postings of `list` hold `text`; a bucket lists its texts in ascending order.
+    bool holds(const Listed &list, qint32 text) const;
 
     // A trigram within a length class as its bucket (the high half) and its check (the low
     // half): two trigrams of one key are one for the index.
@@ -60,20 +68,20 @@ private:
     quint32 postingOf(qint32 text, quint64 key) const { return (quint32(text) << m_checkBits) | checkOf(key); }
     quint32 checkOfPosting(quint32 posting) const { return posting & ((quint32(1) << m_checkBits) - 1); }
     qint32 textOfPosting(quint32 posting) const { return qint32(posting >> m_checkBits); }
-    quint32 postingsOf(quint64 key) const { return m_starts[bucketOf(key) + 1] - m_starts[bucketOf(key)]; }
 
     struct Indexed
     {
         qint32 length = 0; // in code points, 0 for a text left out
         qint32 keys = 0;   // the distinct keys of its trigrams
     };
-    std::vector<Indexed> m_texts;
+    LargeVector<Indexed> m_texts;
     // The postings of every bucket, as one array.
-    std::vector<quint32> m_starts; // of each bucket's postings, and their end
+    LargeArray<quint32> m_starts; // of each bucket's postings, and their end
     LargeArray<quint32> m_postings;
     qint32 m_longest = 0;
     // Of each length up to the longest, the fewest distinct keys a text of it has, 0 for none.
     std::vector<qint32> m_fewestKeys;
-    unsigned m_bucketShift = 0;
+    unsigned m_bucketShift = 0; // of a trigram's mixed bits to the part of its buckets' number they give
+    unsigned m_classBits = 0;   // of the length class in a bucket's number
     unsigned m_checkBits = 0;
 };

@@ -1,12 +1,15 @@
 #include "MemoryFill.h"
 
 #include "EveryCore.h"
+#include "HugePages.h"
 #include "SlotRoom.h"
 
 namespace {
 
 // Rows a part of the fill takes at least, so that a small language stays on one thread.
 constexpr size_t RowsWorthAThread = 20'000;
+// Rows the cores take at a time: few enough that they finish together.
+constexpr size_t RowsInAChunk = 4096;
 
 bool IsUntranslated(const QString &text, const QString &reference)
 {
@@ -20,38 +23,39 @@ void PlanRow(FillPlan &plan, const StringTable &language, const StringTable &ref
     const MemoryQuery query = QueryOfRow(reference, itemCount, row);
     thread_local std::vector<TranslationMemory::Candidate> pairs;
     memory.candidates(query, own, pairs);
-    const std::optional<ExactMatch> match =
-        pairs.empty() ? std::nullopt : std::optional<ExactMatch>(TranslationMemory::choose(query, pairs));
-    if (!match) {
+    if (pairs.empty()) {
         ++(memory.hasFuzzy(query.source) ? plan.fuzzyOnly : plan.noMatch);
         return;
     }
-    if (match->translations > 1) {
+    const TranslationMemory::Choice choice = TranslationMemory::choose(query, pairs);
+    const TranslationMemory::Candidate &taken = pairs[choice.taken];
+    const QString &translation = *taken.translation;
+    if (choice.translations > 1) {
         FillNotice notice;
         notice.kind = FillNotice::SeveralTranslations;
         notice.item = row;
-        notice.translations = match->translations;
-        notice.taken = match->origin;
+        notice.translations = choice.translations;
+        notice.taken = taken.origin();
         plan.notices.push_back(std::move(notice));
     }
-    if (match->translation == text) {
+    if (translation == text) {
         ++plan.alreadyEqual;
         return;
     }
     const std::optional<qint32> slot = TrySlotLengthOfRow(language, row);
-    if (!slot || SlotRoomOf(*slot, match->translation).isOver()) {
+    if (!slot || SlotRoomOf(*slot, translation).isOver()) {
         ++plan.wouldNotFit;
         plan.wouldNotFitRows.push_back(row);
         FillNotice notice;
         notice.kind = FillNotice::WouldNotFit;
         notice.item = row;
-        notice.units = match->translation.size();
+        notice.units = translation.size();
         notice.slot = slot.value_or(0);
         plan.notices.push_back(std::move(notice));
         return;
     }
     plan.rows.push_back(row);
-    plan.texts.push_back(TextInRoomOfItsOwn(match->translation));
+    plan.texts.push_back(TextInRoomOfItsOwn(translation));
 }
 
 template<typename T>
@@ -66,9 +70,9 @@ FillPlan PlanFill(const StringTable &language, const StringTable &reference, qin
                   const TranslationMemory &memory, const OwnRows *own, FillScope scope)
 {
     const auto rows = size_t(std::max(itemCount, 0));
-    std::vector<FillPlan> parts(PartsOnEveryCore(rows, RowsWorthAThread));
-    RunOnEveryCore(rows, RowsWorthAThread, [&](size_t part, size_t first, size_t end) {
-        FillPlan &plan = parts[part];
+    std::vector<FillPlan> parts(ChunksOf(rows, RowsInAChunk));
+    RunChunksOnEveryCore(rows, RowsWorthAThread, RowsInAChunk, [&](size_t chunk, size_t first, size_t end) {
+        FillPlan &plan = parts[chunk];
         for (size_t index = first; index < end; ++index) {
             const int row = int(index) + 1;
             if (scope == FillScope::Untranslated
@@ -79,17 +83,24 @@ FillPlan PlanFill(const StringTable &language, const StringTable &reference, qin
         }
     });
 
-    FillPlan plan = std::move(parts.front());
-    for (size_t part = 1; part < parts.size(); ++part) {
-        FillPlan &next = parts[part];
-        Append(plan.rows, next.rows);
-        Append(plan.texts, next.texts);
-        Append(plan.wouldNotFitRows, next.wouldNotFitRows);
-        Append(plan.notices, next.notices);
-        plan.alreadyEqual += next.alreadyEqual;
-        plan.fuzzyOnly += next.fuzzyOnly;
-        plan.wouldNotFit += next.wouldNotFit;
-        plan.noMatch += next.noMatch;
+    FillPlan plan;
+    size_t changed = 0;
+    for (const FillPlan &part : parts)
+        changed += part.rows.size();
+    plan.rows.reserve(changed);
+    plan.texts.reserve(changed);
+    AdviseHugePages(plan.rows.data(), qsizetype(changed * sizeof(int)));
+    AdviseHugePages(plan.texts.data(), qsizetype(changed * sizeof(QString)));
+    for (FillPlan &part : parts) {
+        Append(plan.rows, part.rows);
+        Append(plan.texts, part.texts);
+        Append(plan.wouldNotFitRows, part.wouldNotFitRows);
+        Append(plan.notices, part.notices);
+        plan.alreadyEqual += part.alreadyEqual;
+        plan.fuzzyOnly += part.fuzzyOnly;
+        plan.wouldNotFit += part.wouldNotFit;
+        plan.noMatch += part.noMatch;
+        part = FillPlan();
     }
     plan.filled = qint64(plan.rows.size());
     return plan;

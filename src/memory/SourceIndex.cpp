@@ -1,15 +1,16 @@
 #include "SourceIndex.h"
 
-#include "TwoHalves.h"
+#include "EveryCore.h"
 
 #include <QHash>
 
+#include <algorithm>
 #include <bit>
 
 namespace {
 
-// Above this many texts a second core pays for its thread.
-constexpr qint32 WorthTwoCores = 20'000;
+// Texts a part of the work takes at least, so that a small index stays on one thread.
+constexpr size_t MembersWorthAThread = 20'000;
 
 } // namespace
 
@@ -22,41 +23,60 @@ void SourceIndex::build(qint32 count, const TextOf &textOf)
 {
     const auto members = size_t(std::max(count, 0));
     m_hashes.assign(members, 0);
-    RunInTwoHalves(members, count >= WorthTwoCores, [&](size_t first, size_t end) {
+    RunOnEveryCore(members, MembersWorthAThread, [&](size_t, size_t first, size_t end) {
         for (size_t member = first; member < end; ++member)
             m_hashes[member] = hashOf(textOf(qint32(member)));
     });
     // Half full at most, so that a search meets few others before its own or a free slot.
-    m_slots.assign(std::bit_ceil(std::max<size_t>(16, 2 * members)), None);
+    const size_t slotCount = std::bit_ceil(std::max<size_t>(16, 2 * members));
+    m_slots.assign(slotCount, None);
     m_next.assign(members, None);
-    m_first.assign(members, false);
-    std::vector<qint32> last(members, None); // of each group, by its first member
-    for (size_t member = 0; member < members; ++member) {
-        const size_t hash = m_hashes[member];
-        const QStringView text = textOf(qint32(member));
-        size_t slot = slotOf(hash);
-        for (;; slot = (slot + 1) & (m_slots.size() - 1)) {
-            const qint32 first = m_slots[slot];
-            if (first == None) {
-                m_slots[slot] = qint32(member);
-                m_first[member] = true;
-                last[member] = qint32(member);
-                break;
-            }
-            if (m_hashes[size_t(first)] == hash && textOf(first) == text) {
-                m_next[size_t(last[size_t(first)])] = qint32(member);
-                last[size_t(first)] = qint32(member);
-                break;
+    m_first.assign(members, 0);
+    // The table in parts, each of the slots of hashes of its own and filled by a core of
+    // its own: equal texts have one hash, so a group and its chain lie in one part, and
+    // each part meets its members in ascending order. A search goes round within its part,
+    // so no part may have as many members as slots: texts whose hashes crowd into one
+    // part (a file made to do so) make fewer parts, down to one.
+    size_t parts = std::min(std::bit_floor(PartsOnEveryCore(members, MembersWorthAThread)), slotCount / 16);
+    for (; parts > 1; parts /= 2) {
+        std::vector<size_t> inPart(parts, 0);
+        for (const size_t hash : m_hashes)
+            ++inPart[(hash & (slotCount - 1)) / (slotCount / parts)];
+        if (std::all_of(inPart.begin(), inPart.end(), [&](size_t count) { return count < slotCount / parts; }))
+            break;
+    }
+    m_partMask = slotCount / parts - 1;
+    LargeVector<qint32> last(members, None); // of each group, by its first member
+    RunOnEveryCore(parts, 1, [&](size_t, size_t firstPart, size_t endPart) {
+        for (size_t member = 0; member < members; ++member) {
+            const size_t hash = m_hashes[member];
+            const size_t part = slotOf(hash) / (m_partMask + 1);
+            if (part < firstPart || part >= endPart)
+                continue;
+            const QStringView text = textOf(qint32(member));
+            for (size_t slot = slotOf(hash);; slot = nextSlot(slot)) {
+                const qint32 first = m_slots[slot];
+                if (first == None) {
+                    m_slots[slot] = qint32(member);
+                    m_first[member] = 1;
+                    last[member] = qint32(member);
+                    break;
+                }
+                if (m_hashes[size_t(first)] == hash && textOf(first) == text) {
+                    m_next[size_t(last[size_t(first)])] = qint32(member);
+                    last[size_t(first)] = qint32(member);
+                    break;
+                }
             }
         }
-    }
+    });
 }
 
 qint32 SourceIndex::find(QStringView text, size_t hash, const TextOf &textOf) const
 {
     if (m_slots.empty())
         return None;
-    for (size_t slot = slotOf(hash);; slot = (slot + 1) & (m_slots.size() - 1)) {
+    for (size_t slot = slotOf(hash);; slot = nextSlot(slot)) {
         const qint32 first = m_slots[slot];
         if (first == None)
             return None;

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "LargeVector.h"
+
 #include <QStringView>
 #include <QtGlobal>
 
@@ -16,7 +18,7 @@ public:
     static constexpr qint32 None = -1;
     using TextOf = std::function<QStringView(qint32 member)>;
 
-    // Indexes members 0..count-1 by their texts; the hashing uses two cores.
+    // Indexes members 0..count-1 by their texts; uses every core.
     void build(qint32 count, const TextOf &textOf);
 
     // The first member of the group whose text is `text`, of that hash, or None.
@@ -31,9 +33,12 @@ public:
 
 private:
     size_t slotOf(size_t hash) const { return hash & (m_slots.size() - 1); }
+    // The slot a search takes after `slot`: the next one of its part, round to its start.
+    size_t nextSlot(size_t slot) const { return (slot & ~m_partMask) | ((slot + 1) & m_partMask); }
 
-    std::vector<size_t> m_hashes;
-    std::vector<qint32> m_slots; // first members, None where free
-    std::vector<qint32> m_next;
-    std::vector<bool> m_first;
+    LargeVector<size_t> m_hashes;
+    LargeVector<qint32> m_slots; // first members, None where free
+    size_t m_partMask = 0;       // of a slot's place in its part of the slots
+    LargeVector<qint32> m_next;
+    LargeVector<quint8> m_first; // a byte each, as the parts' cores write them side by side
 };

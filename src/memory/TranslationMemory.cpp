@@ -36,9 +36,11 @@ int NeighboursMatched(size_t previousHash, size_t nextHash, const TranslationMem
            + int(nextHash != 0 && candidate.nextHash == nextHash);
 }
 
-ExactMatch MatchOf(const TranslationMemory::Candidate &candidate, qsizetype translations, ExactChoice choice)
+TranslationMemory::Choice ChoiceOf(const std::vector<TranslationMemory::Candidate> &candidates,
+                                   const TranslationMemory::Candidate &taken, qsizetype translations,
+                                   ExactChoice choice)
 {
-    return {*candidate.translation, candidate.origin, translations, choice};
+    return {size_t(&taken - candidates.data()), translations, choice};
 }
 
 } // namespace
@@ -62,22 +64,42 @@ void TranslationMemory::addLanguage(const StringTable &reference, const StringTa
                                     const QString &fileName)
 {
     const auto rows = size_t(std::max(itemCount, 0));
-    m_entries.reserve(m_entries.size() + rows);
-    m_neighbours.reserve(m_entries.capacity());
-    // Each source is the neighbour of two rows: hashed once, on every core.
-    std::vector<size_t> hashes(rows + 2, 0);
-    RunOnEveryCore(rows, RowsWorthAThread, [&](size_t, size_t first, size_t end) {
-        for (size_t index = first; index < end; ++index)
-            hashes[index + 1] = NeighbourHash(reference.cell(StringTable::TextColumn, int(index) + 1));
+    // Each source is the neighbour of two rows: hashed once. The rows that carry a
+    // translation are counted part by part, so that each part knows where its pairs go.
+    LargeVector<size_t> hashes(rows + 2, 0);
+    LargeVector<quint8> carries(rows, 0);
+    std::vector<size_t> partStarts(PartsOnEveryCore(rows, RowsWorthAThread) + 1, 0);
+    RunOnEveryCore(rows, RowsWorthAThread, [&](size_t part, size_t first, size_t end) {
+        size_t carried = 0;
+        for (size_t index = first; index < end; ++index) {
+            const int row = int(index) + 1;
+            const QString &source = reference.cell(StringTable::TextColumn, row);
+            hashes[index + 1] = NeighbourHash(source);
+            carries[index] = CarriesTranslation(source, language.cell(StringTable::TextColumn, row)) ? 1 : 0;
+            carried += carries[index];
+        }
+        partStarts[part + 1] = carried;
     });
-    for (int row = 1; row <= itemCount; ++row) {
-        const QString &source = reference.cell(StringTable::TextColumn, row);
-        const QString &translation = language.cell(StringTable::TextColumn, row);
-        if (!CarriesTranslation(source, translation))
-            continue;
-        m_entries.push_back({source, translation, {fileName, row}});
-        m_neighbours.push_back({hashes[size_t(row) - 1], hashes[size_t(row) + 1]});
-    }
+    const size_t before = m_entries.size();
+    for (size_t part = 1; part < partStarts.size(); ++part)
+        partStarts[part] += partStarts[part - 1];
+    m_entries.resize(before + partStarts.back());
+    m_neighbours.resize(m_entries.size());
+    RunOnEveryCore(rows, RowsWorthAThread, [&](size_t part, size_t first, size_t end) {
+        // A name of its own to each part: were every pair of every core to share one, the
+        // cores would take turns at its count of users.
+        const QString file(fileName.constData(), fileName.size());
+        size_t at = before + partStarts[part];
+        for (size_t index = first; index < end; ++index) {
+            if (!carries[index])
+                continue;
+            const int row = int(index) + 1;
+            m_entries[at] = {reference.cell(StringTable::TextColumn, row), language.cell(StringTable::TextColumn, row),
+                             {file, row}};
+            m_neighbours[at] = {hashes[index], hashes[index + 2]};
+            ++at;
+        }
+    });
 }
 
 void TranslationMemory::addMemory(TranslationMemory &&other)
@@ -113,13 +135,11 @@ void TranslationMemory::finish()
         pairs.clear();
         std::vector<qint32> members;
         for (qint32 member = entry; member != SourceIndex::None; member = m_sources.next(member)) {
-            pairs.push_back({&m_entries[size_t(member)].translation, {}, 0, 0});
+            pairs.push_back({&m_entries[size_t(member)].translation, &m_entries[size_t(member)].origin.file,
+                             m_entries[size_t(member)].origin.item, 0, 0});
             members.push_back(member);
         }
-        const ExactMatch taken = choose({}, pairs);
-        const auto chosen = std::find_if(pairs.begin(), pairs.end(),
-                                         [&](const Candidate &pair) { return *pair.translation == taken.translation; });
-        m_fuzzyEntries.push_back(members[size_t(chosen - pairs.begin())]);
+        m_fuzzyEntries.push_back(members[choose({}, pairs).taken]);
     }
     m_fuzzy.build(qint32(m_fuzzyEntries.size()),
                   [this](qint32 text) { return sourceOf(m_fuzzyEntries[size_t(text)]); });
@@ -154,7 +174,8 @@ void TranslationMemory::candidates(const MemoryQuery &query, const OwnRows *own,
          entry = m_sources.next(entry)) {
         const MemoryEntry &pair = m_entries[size_t(entry)];
         const Neighbours &neighbours = m_neighbours[size_t(entry)];
-        found.push_back({&pair.translation, pair.origin, neighbours.previousHash, neighbours.nextHash});
+        found.push_back({&pair.translation, &pair.origin.file, pair.origin.item, neighbours.previousHash,
+                         neighbours.nextHash});
     }
     if (own) {
         const auto referenceOfMember = [own](qint32 member) {
@@ -168,18 +189,17 @@ void TranslationMemory::candidates(const MemoryQuery &query, const OwnRows *own,
             const QString &text = own->m_language.cell(StringTable::TextColumn, row);
             if (text.isEmpty() || text == query.source)
                 continue;
-            found.push_back({&text,
-                             {own->m_fileName, row},
+            found.push_back({&text, &own->m_fileName, row,
                              NeighbourHash(ReferenceText(own->m_reference, own->m_itemCount, row - 1)),
                              NeighbourHash(ReferenceText(own->m_reference, own->m_itemCount, row + 1))});
         }
     }
 }
 
-ExactMatch TranslationMemory::choose(const MemoryQuery &query, const std::vector<Candidate> &candidates)
+TranslationMemory::Choice TranslationMemory::choose(const MemoryQuery &query, const std::vector<Candidate> &candidates)
 {
     if (candidates.size() == 1)
-        return MatchOf(candidates.front(), 1, ExactChoice::OnlyOne);
+        return {};
     // The different translations in the order they first come, with how many pairs give each.
     struct Translation
     {
@@ -198,13 +218,13 @@ ExactMatch TranslationMemory::choose(const MemoryQuery &query, const std::vector
     }
     const auto different = qsizetype(translations.size());
     if (different == 1)
-        return MatchOf(candidates.front(), 1, ExactChoice::OnlyOne);
+        return {};
 
     if (query.item != 0) {
         const auto sameItem = std::find_if(candidates.begin(), candidates.end(),
-                                           [&](const Candidate &one) { return one.origin.item == query.item; });
+                                           [&](const Candidate &one) { return one.item == query.item; });
         if (sameItem != candidates.end())
-            return MatchOf(*sameItem, different, ExactChoice::SameItem);
+            return ChoiceOf(candidates, *sameItem, different, ExactChoice::SameItem);
     }
 
     const size_t previousHash = NeighbourHash(query.previousSource);
@@ -219,12 +239,12 @@ ExactMatch TranslationMemory::choose(const MemoryQuery &query, const std::vector
         }
     }
     if (bestPlaced)
-        return MatchOf(*bestPlaced, different, ExactChoice::Neighbours);
+        return ChoiceOf(candidates, *bestPlaced, different, ExactChoice::Neighbours);
 
     const auto mostFrequent =
         std::max_element(translations.begin(), translations.end(),
                          [](const Translation &a, const Translation &b) { return a.pairs < b.pairs; });
-    return MatchOf(*mostFrequent->first, different, ExactChoice::MostFrequent);
+    return ChoiceOf(candidates, *mostFrequent->first, different, ExactChoice::MostFrequent);
 }
 
 std::optional<ExactMatch> TranslationMemory::exact(const MemoryQuery &query, const OwnRows *own) const
@@ -232,7 +252,9 @@ std::optional<ExactMatch> TranslationMemory::exact(const MemoryQuery &query, con
     const std::vector<Candidate> found = candidates(query, own);
     if (found.empty())
         return std::nullopt;
-    return choose(query, found);
+    const Choice choice = choose(query, found);
+    const Candidate &taken = found[choice.taken];
+    return ExactMatch{*taken.translation, taken.origin(), choice.translations, choice.choice};
 }
 
 std::vector<FuzzyMatch> TranslationMemory::fuzzy(QStringView source, int minimumQuality, int count) const
@@ -262,8 +284,8 @@ std::vector<MemorySuggestion> SuggestFromMemory(const TranslationMemory &memory,
     };
     const std::vector<TranslationMemory::Candidate> pairs = memory.candidates(query, own);
     if (!pairs.empty()) {
-        const ExactMatch taken = TranslationMemory::choose(query, pairs);
-        suggest(query.source.toString(), taken.translation, taken.origin, 100);
+        const TranslationMemory::Candidate &taken = pairs[TranslationMemory::choose(query, pairs).taken];
+        suggest(query.source.toString(), *taken.translation, taken.origin(), 100);
         for (const TranslationMemory::Candidate &pair : pairs) {
             if (qsizetype(suggestions.size()) == count)
                 return suggestions;
@@ -271,7 +293,7 @@ std::vector<MemorySuggestion> SuggestFromMemory(const TranslationMemory &memory,
                 return one.translation == *pair.translation;
             });
             if (!known)
-                suggest(query.source.toString(), *pair.translation, pair.origin, 100);
+                suggest(query.source.toString(), *pair.translation, pair.origin(), 100);
         }
     }
     const int left = count - int(suggestions.size());

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "FuzzyIndex.h"
+#include "LargeVector.h"
 #include "MemoryEntry.h"
 #include "SourceIndex.h"
 #include "StringTable.h"
@@ -101,18 +102,29 @@ public:
 
     // Every pair of the query's source as exact() weighs them, the memory's first, then the
     // language's own rows: for the suggestions, which list every different translation.
+    // A candidate points into the memory or the language: it copies no text, so that
+    // the lookups of many cores never take turns at a shared string's count of users.
     struct Candidate
     {
         const QString *translation = nullptr;
-        MemoryOrigin origin;
+        const QString *file = nullptr; // of its origin
+        qint32 item = 0;
         size_t previousHash = 0; // of the neighbours' sources, 0 for none
         size_t nextHash = 0;
+
+        MemoryOrigin origin() const { return {*file, item}; }
     };
     std::vector<Candidate> candidates(const MemoryQuery &query, const OwnRows *own) const;
     // The same into `found`, whose room a caller of many lookups keeps.
     void candidates(const MemoryQuery &query, const OwnRows *own, std::vector<Candidate> &found) const;
     // The pair exact() takes among `candidates` (not empty), and how it chose it.
-    static ExactMatch choose(const MemoryQuery &query, const std::vector<Candidate> &candidates);
+    struct Choice
+    {
+        size_t taken = 0; // of the candidates
+        qsizetype translations = 1;
+        ExactChoice choice = ExactChoice::OnlyOne;
+    };
+    static Choice choose(const MemoryQuery &query, const std::vector<Candidate> &candidates);
 
 private:
     struct Neighbours
@@ -122,13 +134,13 @@ private:
     };
     QStringView sourceOf(qint32 entry) const { return m_entries[size_t(entry)].source; }
 
-    std::vector<MemoryEntry> m_entries;
+    LargeVector<MemoryEntry> m_entries;
     // Kept as hashes: telling whether a neighbour matches needs no more, and a view of the
     // caller's text cannot be kept.
-    std::vector<Neighbours> m_neighbours;
+    LargeVector<Neighbours> m_neighbours;
     SourceIndex m_sources;
     // The pair a fuzzy match of each distinct source gives, in the fuzzy index's numbers.
-    std::vector<qint32> m_fuzzyEntries;
+    LargeVector<qint32> m_fuzzyEntries;
     FuzzyIndex m_fuzzy;
 };
 

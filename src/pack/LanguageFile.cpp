@@ -1,5 +1,6 @@
 #include "LanguageFile.h"
 
+#include "EveryCore.h"
 #include "FileBytes.h"
 #include "HugePages.h"
 #include "RuntimeErrors.h"
@@ -236,25 +237,45 @@ void forEachStreamedSlot(const SlotLengths &layout, const QByteArray &fileBytes,
 // that to cost little, and large enough for huge pages to back most of it.
 constexpr qsizetype BlockUnits = 8 * 1024 * 1024;
 
-// The texts of a content share a few blocks of strings; a text takes no more than its
-// slot and a zero.
-void decodeContent(StringTable &table, const SlotLengths &layout, const QByteArray &content)
+// Rows whose strings a core makes at least, when the strings are made on every core.
+constexpr size_t RowsWorthAThread = 50'000;
+
+// The texts of a content share a few blocks of strings, of each part of the rows its own;
+// a text takes no more than its slot and a zero.
+void decodeContent(StringTable &table, const SlotLengths &layout, const QByteArray &content, StringCores cores)
 {
-    qint64 unitsLeft =
-        layout.totalUnits
-        + std::count_if(layout.lengths.begin(), layout.lengths.end(), [](qint32 length) { return length > 0; });
-    std::optional<StringBlock> block;
-    StringTable::Column texts = wholeTextColumn(table, layout.lengths.size());
-    forEachSlot(layout, content, [&](const char *slot, qint32 length) {
-        if (!slot) {
-            texts.emplace_back();
-            return;
+    const size_t rows = layout.lengths.size();
+    const size_t parts = cores == StringCores::Every ? PartsOnEveryCore(rows, RowsWorthAThread) : 1;
+    // Where each part's first slot starts, in units after the header.
+    std::vector<qint64> partStarts(parts, 0);
+    {
+        qint64 units = 0;
+        size_t part = 1;
+        for (size_t row = 0; row < rows && part < parts; ++row) {
+            if (row == PartBoundary(rows, parts, part))
+                partStarts[part++] = units;
+            units += std::max<qint32>(layout.lengths[row], 0);
         }
-        const qsizetype most = qsizetype(length) + 1;
-        if (!block || block->roomLeft() < most)
-            block.emplace(std::max(most, qsizetype(std::min<qint64>(unitsLeft, BlockUnits))));
-        unitsLeft -= most;
-        texts.push_back(block->take(length, [&](char16_t *out) { return copySlotText(out, slot, length); }));
+    }
+    StringTable::Column texts = wholeTextColumn(table, rows);
+    texts.resize(rows + 1);
+    RunInParts(rows, parts, [&](size_t part, size_t first, size_t end) {
+        qint64 unitsLeft = 0;
+        for (size_t row = first; row < end; ++row)
+            unitsLeft += layout.lengths[row] > 0 ? qint64(layout.lengths[row]) + 1 : 0;
+        std::optional<StringBlock> block;
+        const char *slot = content.constData() + HeaderSize + 2 * partStarts[part];
+        for (size_t row = first; row < end; ++row) {
+            const qint32 length = layout.lengths[row];
+            if (length <= 0)
+                continue;
+            const qsizetype most = qsizetype(length) + 1;
+            if (!block || block->roomLeft() < most)
+                block.emplace(std::max(most, qsizetype(std::min<qint64>(unitsLeft, BlockUnits))));
+            unitsLeft -= most;
+            texts[row + 1] = block->take(length, [&](char16_t *out) { return copySlotText(out, slot, length); });
+            slot += 2 * qsizetype(length);
+        }
     });
     replaceTextColumn(table, std::move(texts));
 }
@@ -270,11 +291,12 @@ void decodeStreaming(StringTable &table, const SlotLengths &layout, const QByteA
 
 // A sound file is inflated whole; any other goes the streaming way, which tells what
 // is wrong with it. `fileBytes` is let go as soon as the content no longer needs it.
-void decodeWithLayout(StringTable &table, const SlotLengths &layout, QByteArray fileBytes)
+void decodeWithLayout(StringTable &table, const SlotLengths &layout, QByteArray fileBytes,
+                      StringCores cores = StringCores::One)
 {
     if (std::optional<QByteArray> content = inflateSoundContent(layout, fileBytes)) {
         fileBytes = {};
-        decodeContent(table, layout, *content);
+        decodeContent(table, layout, *content, cores);
         return;
     }
     decodeStreaming(table, layout, fileBytes);
@@ -316,9 +338,10 @@ LanguageTexts readTextsWithLayout(const SlotLengths &layout, const QString &path
 }
 
 // The file at `path` read into the table as far as a sound file of this layout reaches.
-void readFileWithLayout(StringTable &table, const SlotLengths &layout, const QString &path)
+void readFileWithLayout(StringTable &table, const SlotLengths &layout, const QString &path,
+                        StringCores cores = StringCores::One)
 {
-    decodeWithLayout(table, layout, LoadWholeFile(path, largestSoundFileSize(layout)));
+    decodeWithLayout(table, layout, LoadWholeFile(path, largestSoundFileSize(layout)), cores);
 }
 
 } // namespace
@@ -333,9 +356,9 @@ void DecodeLanguageFile(StringTable &table, qint32 itemCount, const QByteArray &
     decodeWithLayout(table, SlotLengths::parse(table, itemCount), fileBytes);
 }
 
-void ReadLanguageFile(StringTable &table, qint32 itemCount, const QString &path)
+void ReadLanguageFile(StringTable &table, qint32 itemCount, const QString &path, StringCores cores)
 {
-    readFileWithLayout(table, SlotLengths::parse(table, itemCount), path);
+    readFileWithLayout(table, SlotLengths::parse(table, itemCount), path, cores);
 }
 
 // The reference's thread reads nothing but the layout, parsed before it starts, and

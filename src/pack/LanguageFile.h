@@ -22,10 +22,16 @@
 // valid integer value", whichever comes first in the file's order.
 void DecodeLanguageFile(StringTable &table, qint32 itemCount, const QByteArray &fileBytes);
 
+// Which cores make the strings of a file once it is inflated: the editor's OPEN makes
+// them on its own thread; a tool or the memory, which reads whole languages and leaves
+// the other cores idle while it does, on every core.
+enum class StringCores { One, Every };
+
 // DecodeLanguageFile of the file at `path`, which raises
 // "Cannot open file "<path>". <reason>" when it cannot be read or is no regular file.
 // The file is read no further than a sound file of the table's layout can reach.
-void ReadLanguageFile(StringTable &table, qint32 itemCount, const QString &path);
+void ReadLanguageFile(StringTable &table, qint32 itemCount, const QString &path,
+                      StringCores cores = StringCores::One);
 
 // ReadLanguageFile into LanguageTexts of their own, which leaves the table as it is:
 // the same layout from column 1, the same texts, the same errors in the same order.

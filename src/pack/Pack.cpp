@@ -113,7 +113,7 @@ std::unique_ptr<MemoryStringTable> Pack::readLanguageAt(const QString &languageP
     auto table = std::make_unique<MemoryStringTable>();
     LayOutStringTable(*table, m_index, {});
     try {
-        ReadLanguageFile(*table, itemCount(), languagePath);
+        ReadLanguageFile(*table, itemCount(), languagePath, StringCores::Every);
     } catch (const FileOpenError &) {
         throw;
     } catch (const RuntimeError &error) {

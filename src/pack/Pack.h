@@ -43,7 +43,7 @@ public:
     NamedLanguageFile languageOrFile(const QString &language) const;
 
     // A table laid out by the index, with the texts of the given language file of the
-    // pack, or of the file at `path`.
+    // pack, or of the file at `path`, their strings made on every core.
     std::unique_ptr<MemoryStringTable> readLanguage(const QString &fileName) const
     {
         return readLanguageAt(path(fileName));

@@ -78,10 +78,12 @@ private slots:
     void pairsLeftOut();
     void ownRowsCountBesideTheMemory();
     void memoriesAddedTogether();
+    void exactIndexOfSourcesWhoseHashesCrowdTogether();
     void fuzzyThresholds_data();
     void fuzzyThresholds();
     void fuzzyBestFirstUpToCount();
     void fuzzyOfASourceWithSeveralTranslationsGivesTheMostFrequent();
+    void fuzzyIndexFindsWhatAPlainDistanceFinds_data();
     void fuzzyIndexFindsWhatAPlainDistanceFinds();
     void suggestionFits_data();
     void suggestionFits();
@@ -243,6 +245,33 @@ void TestTranslationMemory::memoriesAddedTogether()
     QCOMPARE(save->translations, 2);
 }
 
+// The exact index is filled by every core, each a part of its slots chosen by the hashes:
+// more sources whose hashes fall into the first eighth of the slots than it has slots, as a
+// file could be made to hold, would fill that part of eight and leave its searches going
+// round for ever.
+void TestTranslationMemory::exactIndexOfSourcesWhoseHashesCrowdTogether()
+{
+    constexpr size_t Slots = 1 << 19; // of the index of the sources below
+    constexpr size_t Crowded = Slots / 8 + 1000;
+    constexpr size_t Others = 95'000;
+    TranslationMemory memory;
+    std::vector<QString> sources;
+    size_t crowded = 0;
+    for (int k = 0; crowded < Crowded || sources.size() - crowded < Others; ++k) {
+        QString source = u"Text %1"_s.arg(k);
+        const bool inFirstEighth = (SourceIndex::hashOf(source) & (Slots - 1)) < Slots / 8;
+        if (inFirstEighth ? crowded == Crowded : sources.size() - crowded == Others)
+            continue;
+        crowded += inFirstEighth ? 1 : 0;
+        memory.add(source, u"Текст %1"_s.arg(k), {u"old.tmx"_s, 0});
+        sources.push_back(std::move(source));
+    }
+    memory.finish();
+    for (size_t at = 0; at < sources.size(); at += 997)
+        QVERIFY(memory.exact(queryOf(sources[at])));
+    QVERIFY(!memory.exact(queryOf(u"Text -1")));
+}
+
 void TestTranslationMemory::fuzzyThresholds_data()
 {
     QTest::addColumn<QString>("source");
@@ -336,11 +365,22 @@ void TestTranslationMemory::fuzzyOfASourceWithSeveralTranslationsGivesTheMostFre
     QCOMPARE(matches.front().quality, 87);
 }
 
+void TestTranslationMemory::fuzzyIndexFindsWhatAPlainDistanceFinds_data()
+{
+    QTest::addColumn<int>("othersEach");
+    QTest::newRow("few texts") << 0;
+    // So many that several cores build the index, each a part of the texts, and its buckets
+    // are sorted in many ranges: the parts and ranges must meet without a posting lost.
+    QTest::newRow("among texts of every core and bucket range") << 200;
+}
+
 void TestTranslationMemory::fuzzyIndexFindsWhatAPlainDistanceFinds()
 {
+    QFETCH(int, othersEach);
     // Few letters, so that texts share many trigrams and the index has to tell them apart by
     // their lengths and counts; lengths up to 45, so that a class of lengths holds several;
-    // few texts, so that every one the quality allows gets its distance.
+    // few texts, so that every one the quality allows gets its distance. Before each, other
+    // texts of letters of their own, which no query comes near.
     std::mt19937 random(7);
     auto letter = [&] { return QChar(u"abcdé"[random() % 5]); };
     QStringList sources;
@@ -352,8 +392,16 @@ void TestTranslationMemory::fuzzyIndexFindsWhatAPlainDistanceFinds()
         sources.append(text);
     }
     Pairs pairs;
-    for (const QString &source : std::as_const(sources))
+    for (const QString &source : std::as_const(sources)) {
+        for (int other = 0; other < othersEach; ++other) {
+            QString text;
+            const int length = 2 + int(random() % 44);
+            for (int at = 0; at < length; ++at)
+                text += QChar(u"жзийклмн"[random() % 8]);
+            pairs.append({text, u"x"_s, u"0"_s});
+        }
         pairs.append({source, u"x"_s, u"0"_s});
+    }
     const TranslationMemory memory = memoryOf(pairs);
 
     for (int k = 0; k < 200; ++k) {
@@ -372,7 +420,8 @@ void TestTranslationMemory::fuzzyIndexFindsWhatAPlainDistanceFinds()
         QSet<QString> seen;
         for (qsizetype entry = 0; entry < memory.size(); ++entry) {
             const QString &source = memory.entry(entry).source;
-            if (seen.contains(source))
+            // The other texts share no character with a query: a quality of 0.
+            if (seen.contains(source) || (source.front() >= u'ж' && source.front() <= u'н'))
                 continue;
             seen.insert(source);
             const int quality = QualityOf(source, query);

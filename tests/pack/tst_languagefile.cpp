@@ -100,6 +100,7 @@ private slots:
     void roundTripGeneratedTables();
     void soundAndOddFilesDecodeAlike();
     void textsLargerThanABlockOfStrings();
+    void stringsMadeOnEveryCoreAsOnOne();
     void longTextIsCutOnSave();
     void loneSurrogatesInAFileStayByteExact();
     void onlyRegularFilesAreRead();
@@ -488,6 +489,34 @@ void TestLanguageFile::textsLargerThanABlockOfStrings()
     MemoryStringTable table = tableOf(lengths);
     DecodeLanguageFile(table, 4, zlibCompress(languagePlain(slotBytes)));
     QCOMPARE(texts(table), expected);
+}
+
+// A tool reads a language with its strings made on every core, each core a part of the
+// rows: the parts meet where a slot of one ends and the next begins, also across empty and
+// negative slots, and give the texts that one core gives.
+void TestLanguageFile::stringsMadeOnEveryCoreAsOnOne()
+{
+    QRandomGenerator random(18);
+    QStringList lengths;
+    QStringList expected;
+    QByteArray slotBytes;
+    for (int k = 0; k < 240'000; ++k) {
+        const int length = int(random.bounded(-2, 30));
+        lengths << QString::number(length);
+        QString units;
+        for (int used = int(random.bounded(std::max(length, 0) + 1)); units.size() < used;)
+            units += random.bounded(40) == 0 ? QChar(0) : QChar(char16_t(random.bounded(0x20, 0xD7FF)));
+        expected << QString(units).remove(QChar(0));
+        slotBytes += le16(units) + QByteArray(2 * (std::max(length, 0) - units.size()), '\0');
+    }
+    QTemporaryDir dir;
+    const QString path = dir.filePath(u"ru.gz"_s);
+    writeFile(path, zlibCompress(languagePlain(slotBytes)));
+    for (const StringCores cores : {StringCores::One, StringCores::Every}) {
+        MemoryStringTable table = tableOf(lengths);
+        ReadLanguageFile(table, qint32(lengths.size()), path, cores);
+        QCOMPARE(texts(table), expected);
+    }
 }
 
 void TestLanguageFile::longTextIsCutOnSave()

@@ -1,6 +1,7 @@
 #include "EveryCore.h"
 
 #include <algorithm>
+#include <atomic>
 #include <exception>
 #include <system_error>
 #include <thread>
@@ -12,11 +13,21 @@ size_t PartsOnEveryCore(size_t count, size_t leastPerPart)
     return std::clamp<size_t>(count / std::max<size_t>(leastPerPart, 1), 1, cores);
 }
 
+size_t PartBoundary(size_t count, size_t parts, size_t part)
+{
+    return count / parts * part + std::min(part, count % parts);
+}
+
 void RunOnEveryCore(size_t count, size_t leastPerPart,
                     const std::function<void(size_t part, size_t first, size_t end)> &work)
 {
-    const size_t parts = PartsOnEveryCore(count, leastPerPart);
-    auto boundary = [&](size_t part) { return count / parts * part + std::min(part, count % parts); };
+    RunInParts(count, PartsOnEveryCore(count, leastPerPart), work);
+}
+
+void RunInParts(size_t count, size_t partCount, const std::function<void(size_t part, size_t first, size_t end)> &work)
+{
+    const size_t parts = std::max<size_t>(partCount, 1);
+    auto boundary = [&](size_t part) { return PartBoundary(count, parts, part); };
     std::vector<std::exception_ptr> failures(parts);
     std::vector<std::thread> threads;
     size_t started = 1;
@@ -44,4 +55,23 @@ void RunOnEveryCore(size_t count, size_t leastPerPart,
     for (const std::exception_ptr &failure : failures)
         if (failure)
             std::rethrow_exception(failure);
+}
+
+size_t ChunksOf(size_t count, size_t chunkSize)
+{
+    const size_t size = std::max<size_t>(chunkSize, 1);
+    return (count + size - 1) / size;
+}
+
+void RunChunksOnEveryCore(size_t count, size_t leastPerPart, size_t chunkSize,
+                          const std::function<void(size_t chunk, size_t first, size_t end)> &work)
+{
+    const size_t size = std::max<size_t>(chunkSize, 1);
+    const size_t chunks = ChunksOf(count, size);
+    std::atomic<size_t> next{0};
+    // A core that failed stops taking chunks; the others run theirs out.
+    RunOnEveryCore(count, leastPerPart, [&](size_t, size_t, size_t) {
+        for (size_t chunk = next++; chunk < chunks; chunk = next++)
+            work(chunk, chunk * size, std::min(count, (chunk + 1) * size));
+    });
 }
