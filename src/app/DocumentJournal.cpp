@@ -11,6 +11,8 @@
 #include <QDateTime>
 #include <QFile>
 
+#include <algorithm>
+
 namespace {
 
 // A journal is written anew once it has grown to this many times what it held when it
@@ -131,6 +133,10 @@ void DocumentJournal::textsChanged(const std::vector<RowSpan> &spans)
     const StringTable &table = m_document.table();
     JournalChange change;
     change.madeMsecs = QDateTime::currentMSecsSinceEpoch();
+    size_t rows = 0;
+    for (const RowSpan &span : spans)
+        rows += size_t(std::max(span.count, 0));
+    ReserveRowTexts(change.texts, rows);
     for (const RowSpan &span : spans) {
         for (qint32 row = span.first; row < span.first + span.count; ++row) {
             if (static_cast<size_t>(row) >= m_journaled.size())
@@ -176,6 +182,7 @@ JournalChange DocumentJournal::currentChanges()
     if (!m_anyJournaled)
         return current;
     const StringTable &table = m_document.table();
+    ReserveRowTexts(current.texts, size_t(std::count(m_journaled.begin(), m_journaled.end(), true)));
     for (size_t row = 1; row < m_journaled.size(); ++row) {
         if (!m_journaled[row])
             continue;

@@ -1,6 +1,7 @@
 #include "TextStep.h"
 
 #include "EditorTexts.h"
+#include "HugePages.h"
 
 #include <algorithm>
 
@@ -36,8 +37,13 @@ TextStep::TextStep(StringGridModel &table, std::vector<RowText> texts, const QSt
                    std::optional<quint64> typingStep)
     : QUndoCommand(name), m_table(table), m_typingStep(typingStep)
 {
-    std::sort(texts.begin(), texts.end(), [](const RowText &a, const RowText &b) { return a.row < b.row; });
+    // A fill or a replace-all hands its rows over in order already: a million of them
+    // would cost a sort for nothing.
+    const auto byRow = [](const RowText &a, const RowText &b) { return a.row < b.row; };
+    if (!std::is_sorted(texts.begin(), texts.end(), byRow))
+        std::sort(texts.begin(), texts.end(), byRow);
     m_texts.reserve(texts.size());
+    AdviseHugePages(m_texts.data(), qsizetype(m_texts.capacity() * sizeof(QString)));
     for (RowText &entry : texts) {
         if (!m_spans.empty() && m_spans.back().first + m_spans.back().count == entry.row)
             ++m_spans.back().count;

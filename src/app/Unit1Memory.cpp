@@ -201,7 +201,7 @@ void TForm1::actFillFromMemoryExecute()
     const BusyCursor busy;
     FillPlan &plan = planOf(every);
     std::vector<RowText> texts;
-    texts.reserve(plan.rows.size());
+    ReserveRowTexts(texts, plan.rows.size());
     for (size_t index = 0; index < plan.rows.size(); ++index)
         texts.push_back({plan.rows[index], std::move(plan.texts[index])});
     m_document->changeTexts(std::move(texts), EditorString(EditorText::FillStep));

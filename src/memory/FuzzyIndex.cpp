@@ -298,7 +298,6 @@ std::vector<FuzzyIndex::Candidate> FuzzyIndex::countCandidates(const std::vector
     {
         qint32 shortest = 0; // of the lengths the quality allows that some text has, 0 for none
         qint32 longest = 0;
-        std::vector<Listed> left; // the lists left unwalked
     };
     std::vector<LengthClassWalked> classes;
     const qint32 firstClass = LengthClass(qint32(shortest));
@@ -314,12 +313,49 @@ std::vector<FuzzyIndex::Candidate> FuzzyIndex::countCandidates(const std::vector
     }
     const auto queryKeys = qint64(keys.size());
 
-    // The lookup waits on memory far more than it computes: the starts of every list it may
-    // walk are asked for at once, a trigram's classes in one line, and each list's postings
-    // some lists before they are walked.
-    if (!classes.empty()) {
+    // A text of a class that shares `least` keys is in the postings of one of any
+    // keys.size() - least + 1 of them. A text longer than the query may differ by more
+    // edits, but it has more keys that they must leave: the least of a class is that of its
+    // length that needs the fewest. Every class walks the same keys, as many as the class
+    // of the smallest least needs, so that a key's buckets of every class, side by side,
+    // are walked as one run of postings; those of the longest runs are left unwalked.
+    qint64 walkedKeys = 0;
+    // The fewest walked keys a text that could qualify in some class shares.
+    qint64 fewestWalked = std::numeric_limits<qint64>::max();
+    std::vector<qint64> leastOfClass(classes.size(), 0);
+    for (size_t at = 0; at < classes.size(); ++at) {
+        const LengthClassWalked &walked = classes[at];
+        if (walked.longest == 0)
+            continue;
+        qint64 least = std::numeric_limits<qint64>::max();
+        for (qint32 length = walked.shortest; length <= walked.longest; ++length) {
+            const qint32 fewest = m_fewestKeys[size_t(length)];
+            if (fewest != 0)
+                least = std::min(least, std::max(queryKeys, qint64(fewest))
+                                            - 3 * qint64(MostEdits(queryLength, length, quality)));
+        }
+        leastOfClass[at] = least;
+        walkedKeys = std::max(walkedKeys, queryKeys - std::clamp<qint64>(least - 1 - ExtraWalked, 0, queryKeys));
+    }
+    for (size_t at = 0; at < classes.size(); ++at) {
+        if (classes[at].longest != 0)
+            fewestWalked = std::min(fewestWalked, leastOfClass[at] - (queryKeys - walkedKeys));
+    }
+
+    // The lookup waits on memory far more than it computes: the starts of every run it may
+    // walk are asked for at once, a key's classes in one line, and each run's postings some
+    // runs before it is walked.
+    const qint32 lastClass = firstClass + qint32(classes.size()) - 1;
+    std::vector<Listed> runs;
+    if (walkedKeys > 0) {
         for (const quint64 key : keys)
             Prefetch(&m_starts[bucketOf(key) | quint32(firstClass)]);
+        for (const quint64 key : keys) {
+            const quint32 first = bucketOf(key) | quint32(firstClass);
+            const quint32 last = bucketOf(key) | quint32(lastClass);
+            runs.push_back({first, checkOf(key), m_starts[last + 1] - m_starts[first]});
+        }
+        std::sort(runs.begin(), runs.end(), [](const Listed &a, const Listed &b) { return a.size < b.size; });
     }
 
     // Of each text the keys it shares with the query: in one or two bytes when they hold it,
@@ -329,51 +365,28 @@ std::vector<FuzzyIndex::Candidate> FuzzyIndex::countCandidates(const std::vector
     if (counted.size() < m_texts.size())
         counted.resize(m_texts.size());
     touched.clear();
-    std::vector<Listed> lists;
-    // The fewest walked postings a text that could qualify in some class is in.
-    qint64 fewestWalked = std::numeric_limits<qint64>::max();
-    for (size_t at = 0; at < classes.size(); ++at) {
-        LengthClassWalked &walked = classes[at];
-        if (walked.longest == 0)
-            continue;
-        lists.clear();
-        for (const quint64 key : keys) {
-            const quint32 bucket = bucketOf(key) | quint32(firstClass + qint32(at));
-            lists.push_back({bucket, checkOf(key), m_starts[bucket + 1] - m_starts[bucket]});
-        }
-        std::sort(lists.begin(), lists.end(), [](const Listed &a, const Listed &b) { return a.size < b.size; });
-        // A text of the class that shares `least` keys is in the postings of one of any
-        // keys.size() - least + 1 of them: those of the longest least - 1 are left unwalked.
-        // A text longer than the query may differ by more edits, but it has more keys that
-        // they must leave: the least is that of the length that needs the fewest.
-        qint64 least = std::numeric_limits<qint64>::max();
-        for (qint32 length = walked.shortest; length <= walked.longest; ++length) {
-            const qint32 fewest = m_fewestKeys[size_t(length)];
-            if (fewest != 0)
-                least = std::min(least, std::max(queryKeys, qint64(fewest))
-                                            - 3 * qint64(MostEdits(queryLength, length, quality)));
-        }
-        const auto walkedLists = size_t(queryKeys - std::clamp<qint64>(least - 1 - ExtraWalked, 0, queryKeys));
-        walked.left.assign(lists.begin() + qsizetype(walkedLists), lists.end());
-        fewestWalked = std::min(fewestWalked, least - qint64(walked.left.size()));
-        for (size_t list = 0; list < std::min(walkedLists, ListsAhead); ++list)
-            Prefetch(m_postings.data() + m_starts[lists[list].bucket]);
-        for (size_t list = 0; list < walkedLists; ++list) {
-            if (list + ListsAhead < walkedLists)
-                Prefetch(m_postings.data() + m_starts[lists[list + ListsAhead].bucket]);
-            const quint32 check = lists[list].check;
-            qint32 last = -1;
-            for (quint32 at = m_starts[lists[list].bucket]; at < m_starts[lists[list].bucket + 1]; ++at) {
-                const quint32 posting = m_postings[at];
-                const qint32 text = textOfPosting(posting);
-                if (checkOfPosting(posting) != check || text == last)
-                    continue;
-                last = text;
-                if (counted[size_t(text)]++ == 0)
-                    touched.push_back(text);
-            }
+    const auto walkedRuns = size_t(walkedKeys);
+    for (size_t run = 0; run < std::min(walkedRuns, ListsAhead); ++run)
+        Prefetch(m_postings.data() + m_starts[runs[run].bucket]);
+    for (size_t run = 0; run < walkedRuns; ++run) {
+        if (run + ListsAhead < walkedRuns)
+            Prefetch(m_postings.data() + m_starts[runs[run + ListsAhead].bucket]);
+        const quint32 check = runs[run].check;
+        const quint32 end = m_starts[runs[run].bucket] + runs[run].size;
+        // A text is in the bucket of its class alone, its repeated trigrams side by side.
+        qint32 last = -1;
+        for (quint32 at = m_starts[runs[run].bucket]; at < end; ++at) {
+            const quint32 posting = m_postings[at];
+            const qint32 text = textOfPosting(posting);
+            if (checkOfPosting(posting) != check || text == last)
+                continue;
+            last = text;
+            if (counted[size_t(text)]++ == 0)
+                touched.push_back(text);
         }
     }
+    // The keys left unwalked, by the bucket of their first class.
+    const std::vector<Listed> left(runs.begin() + qsizetype(std::min(walkedRuns, runs.size())), runs.end());
 
     // Each edit takes away three trigrams at most (the q-gram lemma), of the query's and of
     // the text's: a text that close shares with the query all of the keys of either but three
@@ -408,14 +421,18 @@ std::vector<FuzzyIndex::Candidate> FuzzyIndex::countCandidates(const std::vector
         const size_t at = size_t(LengthClass(indexed.length) - firstClass);
         const qint64 needed =
             std::max(queryKeys, qint64(indexed.keys)) - 3 * qint64(MostEdits(queryLength, indexed.length, quality));
-        if (qint64(shared) + qint64(classes[at].left.size()) < needed) {
+        if (qint64(shared) + qint64(left.size()) < needed) {
             shared = 0;
             continue;
         }
         pending[at].push_back({text, qint32(std::max<qint64>(needed, 1))});
     }
     for (size_t at = 0; at < classes.size(); ++at) {
-        for (const Listed &list : classes[at].left) {
+        if (pending[at].empty())
+            continue;
+        for (const Listed &run : left) {
+            const Listed list{run.bucket + quint32(at), run.check,
+                              m_starts[run.bucket + quint32(at) + 1] - m_starts[run.bucket + quint32(at)]};
             if (list.size > 8 * pending[at].size()) {
                 for (const Pending &one : pending[at])
                     counted[size_t(one.text)] += holds(list, one.text) ? 1 : 0;

@@ -9,8 +9,8 @@
 #include <vector>
 
 // Groups of equal texts, found by a text: the texts stay where their owner keeps them,
-// the index holds their hashes, an open-addressing table of each group's first member
-// and a chain through the others in the order they came. A million texts take a few
+// the index holds an open-addressing table of each group's first member and a chain
+// through the others in the order they came. A million texts take a few
 // arrays instead of a million nodes of a hash map.
 class SourceIndex
 {
@@ -36,8 +36,16 @@ private:
     // The slot a search takes after `slot`: the next one of its part, round to its start.
     size_t nextSlot(size_t slot) const { return (slot & ~m_partMask) | ((slot + 1) & m_partMask); }
 
-    LargeVector<size_t> m_hashes;
-    LargeVector<qint32> m_slots; // first members, None where free
+    // A slot holds its first member with the high half of its hash, so that a search
+    // passes over the others without reading their texts.
+    struct Slot
+    {
+        qint32 first = None;
+        quint32 hashTag = 0;
+    };
+    static quint32 tagOf(size_t hash) { return quint32(quint64(hash) >> 32); }
+
+    LargeVector<Slot> m_slots;
     size_t m_partMask = 0;       // of a slot's place in its part of the slots
     LargeVector<qint32> m_next;
     LargeVector<quint8> m_first; // a byte each, as the parts' cores write them side by side

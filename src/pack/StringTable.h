@@ -16,6 +16,11 @@ struct RowText
     QString text;
 };
 
+// Room for `count` more texts in `texts`, huge pages advised: a step of a million rows
+// gathers tens of megabytes of them, and a page fault each 4 KiB would cost more than
+// the gathering.
+void ReserveRowTexts(std::vector<RowText> &texts, size_t count);
+
 // Rows first to first + count - 1 of the string table.
 struct RowSpan
 {

@@ -306,6 +306,23 @@ void TestTranslationMemory::fuzzyThresholds_data()
     QTest::newRow("a letter outside the BMP is a letter")
         << nonBmp(U'\U00010400') + nonBmp(U'\U00010401') + u"12"_s << nonBmp(U'\U00010400') + u"x12"_s << 75 << 75;
     QTest::newRow("letter case counts as a difference") << u"Open file"_s << u"open File"_s << 75 << 77;
+
+    // A lookup counts the trigrams a text shares with the query in one byte a text, or two,
+    // or four, as the query's length needs.
+    const auto lettersAndChanged = [](int length, int changed) {
+        std::mt19937 random(3);
+        QString text;
+        for (int at = 0; at < length; ++at)
+            text += QChar(u'a' + char16_t(random() % 26));
+        QString copy = text;
+        for (int at = 0; at < changed; ++at)
+            copy[at * (length / changed)] = u'#';
+        return std::pair{text, copy};
+    };
+    const auto [threeHundred, threeHundredChanged] = lettersAndChanged(300, 20);
+    QTest::newRow("a query too long to count in one byte") << threeHundred << threeHundredChanged << 90 << 93;
+    const auto [seventyThousand, seventyThousandChanged] = lettersAndChanged(70'000, 100);
+    QTest::newRow("a query too long to count in two bytes") << seventyThousand << seventyThousandChanged << 99 << 99;
 }
 
 void TestTranslationMemory::fuzzyThresholds()

@@ -67,6 +67,31 @@ QStringList textsOf(const LanguageTexts &read)
     return texts;
 }
 
+// Slots of lengths from -2 to `longest`, each holding a random text that may have zero
+// units inside it, and the texts a decoder gives of them.
+struct RandomSlots
+{
+    QStringList lengths;
+    QStringList texts;
+    QByteArray bytes;
+};
+
+RandomSlots randomSlots(quint32 seed, int count, int longest)
+{
+    QRandomGenerator random(seed);
+    RandomSlots made;
+    for (int k = 0; k < count; ++k) {
+        const int length = int(random.bounded(-2, longest));
+        made.lengths << QString::number(length);
+        QString units;
+        for (int used = int(random.bounded(std::max(length, 0) + 1)); units.size() < used;)
+            units += random.bounded(40) == 0 ? QChar(0) : QChar(char16_t(random.bounded(0x20, 0xD7FF)));
+        made.texts << QString(units).remove(QChar(0));
+        made.bytes += le16(units) + QByteArray(2 * (std::max(length, 0) - units.size()), '\0');
+    }
+    return made;
+}
+
 QStringList sentinelTexts(int count)
 {
     QStringList result;
@@ -456,23 +481,11 @@ void TestLanguageFile::roundTripGeneratedTables()
 // and zero units inside a text.
 void TestLanguageFile::soundAndOddFilesDecodeAlike()
 {
-    QRandomGenerator random(15);
-    QStringList lengths;
-    QStringList expected;
-    QByteArray slotBytes;
-    for (int k = 0; k < 80'000; ++k) {
-        const int length = int(random.bounded(-2, 80));
-        lengths << QString::number(length);
-        QString units;
-        for (int used = int(random.bounded(std::max(length, 0) + 1)); units.size() < used;)
-            units += random.bounded(40) == 0 ? QChar(0) : QChar(char16_t(random.bounded(0x20, 0xD7FF)));
-        expected << QString(units).remove(QChar(0));
-        slotBytes += le16(units) + QByteArray(2 * (std::max(length, 0) - units.size()), '\0');
-    }
-    for (const QByteArray &content : {languagePlain(slotBytes), languagePlain(slotBytes) + "more"}) {
-        MemoryStringTable table = tableOf(lengths);
-        DecodeLanguageFile(table, qint32(lengths.size()), zlibCompress(content));
-        QCOMPARE(texts(table), expected);
+    const RandomSlots generated = randomSlots(15, 80'000, 80);
+    for (const QByteArray &content : {languagePlain(generated.bytes), languagePlain(generated.bytes) + "more"}) {
+        MemoryStringTable table = tableOf(generated.lengths);
+        DecodeLanguageFile(table, qint32(generated.lengths.size()), zlibCompress(content));
+        QCOMPARE(texts(table), generated.texts);
     }
 }
 
@@ -496,26 +509,14 @@ void TestLanguageFile::textsLargerThanABlockOfStrings()
 // negative slots, and give the texts that one core gives.
 void TestLanguageFile::stringsMadeOnEveryCoreAsOnOne()
 {
-    QRandomGenerator random(18);
-    QStringList lengths;
-    QStringList expected;
-    QByteArray slotBytes;
-    for (int k = 0; k < 240'000; ++k) {
-        const int length = int(random.bounded(-2, 30));
-        lengths << QString::number(length);
-        QString units;
-        for (int used = int(random.bounded(std::max(length, 0) + 1)); units.size() < used;)
-            units += random.bounded(40) == 0 ? QChar(0) : QChar(char16_t(random.bounded(0x20, 0xD7FF)));
-        expected << QString(units).remove(QChar(0));
-        slotBytes += le16(units) + QByteArray(2 * (std::max(length, 0) - units.size()), '\0');
-    }
+    const RandomSlots generated = randomSlots(18, 240'000, 30);
     QTemporaryDir dir;
     const QString path = dir.filePath(u"ru.gz"_s);
-    writeFile(path, zlibCompress(languagePlain(slotBytes)));
+    writeFile(path, zlibCompress(languagePlain(generated.bytes)));
     for (const StringCores cores : {StringCores::One, StringCores::Every}) {
-        MemoryStringTable table = tableOf(lengths);
-        ReadLanguageFile(table, qint32(lengths.size()), path, cores);
-        QCOMPARE(texts(table), expected);
+        MemoryStringTable table = tableOf(generated.lengths);
+        ReadLanguageFile(table, qint32(generated.lengths.size()), path, cores);
+        QCOMPARE(texts(table), generated.texts);
     }
 }
 
