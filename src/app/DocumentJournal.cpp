@@ -131,24 +131,37 @@ void DocumentJournal::textsChanged(const std::vector<RowSpan> &spans)
     if (m_journaled.empty())
         m_journaled.assign(static_cast<size_t>(m_header.itemCount) + 1, false);
     const StringTable &table = m_document.table();
-    JournalChange change;
-    change.madeMsecs = QDateTime::currentMSecsSinceEpoch();
-    size_t rows = 0;
-    for (const RowSpan &span : spans)
-        rows += size_t(std::max(span.count, 0));
-    ReserveRowTexts(change.texts, rows);
+    const auto inJournal = [this](qint32 row) { return row >= 0 && size_t(row) < m_journaled.size(); };
+    qint64 rows = 0;
+    qint64 units = 0;
     for (const RowSpan &span : spans) {
         for (qint32 row = span.first; row < span.first + span.count; ++row) {
-            if (static_cast<size_t>(row) >= m_journaled.size())
+            if (!inJournal(row))
                 continue;
-            change.texts.push_back({row, table.cell(StringTable::TextColumn, row)});
-            m_journaled[static_cast<size_t>(row)] = true;
+            ++rows;
+            units += table.cell(StringTable::TextColumn, row).size();
+            m_journaled[size_t(row)] = true;
         }
     }
-    if (change.texts.empty())
+    if (rows == 0)
         return;
     m_anyJournaled = true;
-    m_lastChangeMsecs = change.madeMsecs;
+    m_lastChangeMsecs = QDateTime::currentMSecsSinceEpoch();
+    // A change that makes the journal grow past its compaction is not gathered twice: the
+    // journal is written anew at once, the change among the texts that differ from the file.
+    if (m_writer && !m_identityWork && outgrows(m_writer->size() + JournalRecordSize(rows, units))) {
+        compact();
+        return;
+    }
+    JournalChange change;
+    change.madeMsecs = m_lastChangeMsecs;
+    ReserveRowTexts(change.texts, size_t(rows));
+    for (const RowSpan &span : spans) {
+        for (qint32 row = span.first; row < span.first + span.count; ++row) {
+            if (inJournal(row))
+                change.texts.push_back({row, table.cell(StringTable::TextColumn, row)});
+        }
+    }
     // While the identity of the file is being found, a journal of the file before (which
     // holds what is to come and more) takes the change; otherwise it waits in the table.
     if (m_writer) {
@@ -169,8 +182,17 @@ void DocumentJournal::startWriter(JournalChange first)
 
 void DocumentJournal::compactWhenGrown()
 {
-    if (m_identityWork || m_writer->size() <= std::max(SmallestCompaction, GrowthBeforeCompaction * m_compactedSize))
-        return;
+    if (!m_identityWork && outgrows(m_writer->size()))
+        compact();
+}
+
+bool DocumentJournal::outgrows(qint64 size) const
+{
+    return size > std::max(SmallestCompaction, GrowthBeforeCompaction * m_compactedSize);
+}
+
+void DocumentJournal::compact()
+{
     m_writer->rewrite(currentChanges());
     m_compactedSize = m_writer->size();
 }

@@ -73,6 +73,9 @@ private:
     void identityFound();
     void startWriter(JournalChange first);
     void compactWhenGrown();
+    // Whether a journal of `size` bytes is to be written anew with the changes alone.
+    bool outgrows(qint64 size) const;
+    void compact();
     // The rows journaled that differ from the base now, with their texts; the rows of
     // what it gives are those journaled from then on.
     JournalChange currentChanges();

@@ -77,6 +77,14 @@ void LanguageDocument::changeTexts(std::vector<RowText> texts, const QString &na
     push(std::make_unique<TextStep>(m_table, std::move(texts), name));
 }
 
+void LanguageDocument::changeTexts(const std::vector<int> &rows, StringTable::Column texts, const QString &name)
+{
+    if (rows.empty())
+        return;
+    endTypingStep();
+    push(std::make_unique<TextStep>(m_table, rows, std::move(texts), name));
+}
+
 void LanguageDocument::push(std::unique_ptr<TextStep> step)
 {
     // The history takes the step only once it has been done: a row outside the table

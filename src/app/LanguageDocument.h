@@ -59,6 +59,9 @@ public:
     void changeText(int row, const QString &text, StepKind kind);
     // Many rows changed at once, as one step named `name` ("replace all").
     void changeTexts(std::vector<RowText> texts, const QString &name);
+    // The same for `rows` in ascending order and their new `texts`, as a fill plans them:
+    // a million rows change without a text being gathered again.
+    void changeTexts(const std::vector<int> &rows, StringTable::Column texts, const QString &name);
     // A key was typed into a text: the work counts as modified even where it changed
     // no text (a key refused with the tone, Enter, Escape).
     void touch();

@@ -37,6 +37,30 @@ TextStep::TextStep(StringGridModel &table, std::vector<RowText> texts, const QSt
                    std::optional<quint64> typingStep)
     : QUndoCommand(name), m_table(table), m_typingStep(typingStep)
 {
+    take(std::move(texts));
+}
+
+TextStep::TextStep(StringGridModel &table, const std::vector<int> &rows, StringTable::Column texts,
+                   const QString &name)
+    : QUndoCommand(name), m_table(table)
+{
+    if (!std::is_sorted(rows.begin(), rows.end())) {
+        std::vector<RowText> paired;
+        ReserveRowTexts(paired, rows.size());
+        for (size_t at = 0; at < std::min(rows.size(), texts.size()); ++at)
+            paired.push_back({rows[at], std::move(texts[at])});
+        take(std::move(paired));
+        return;
+    }
+    for (const int row : rows)
+        addToSpans(row);
+    for (QString &text : texts)
+        text = TextInRoomOfItsOwn(text);
+    m_texts = std::move(texts);
+}
+
+void TextStep::take(std::vector<RowText> texts)
+{
     // A fill or a replace-all hands its rows over in order already: a million of them
     // would cost a sort for nothing.
     const auto byRow = [](const RowText &a, const RowText &b) { return a.row < b.row; };
@@ -45,12 +69,17 @@ TextStep::TextStep(StringGridModel &table, std::vector<RowText> texts, const QSt
     m_texts.reserve(texts.size());
     AdviseHugePages(m_texts.data(), qsizetype(m_texts.capacity() * sizeof(QString)));
     for (RowText &entry : texts) {
-        if (!m_spans.empty() && m_spans.back().first + m_spans.back().count == entry.row)
-            ++m_spans.back().count;
-        else
-            m_spans.push_back({entry.row, 1});
+        addToSpans(entry.row);
         m_texts.push_back(TextInRoomOfItsOwn(entry.text));
     }
+}
+
+void TextStep::addToSpans(int row)
+{
+    if (!m_spans.empty() && m_spans.back().first + m_spans.back().count == row)
+        ++m_spans.back().count;
+    else
+        m_spans.push_back({row, 1});
 }
 
 void TextStep::redo()

@@ -18,6 +18,9 @@ public:
     // carry their `typingStep`, and the next keys of that step in the same row join them.
     TextStep(StringGridModel &table, std::vector<RowText> texts, const QString &name,
              std::optional<quint64> typingStep = std::nullopt);
+    // The same from `rows` and their `texts`, one after the other, in any order; as many
+    // texts as rows, or doing it raises "Grid index out of range".
+    TextStep(StringGridModel &table, const std::vector<int> &rows, StringTable::Column texts, const QString &name);
 
     void redo() override;
     void undo() override;
@@ -32,6 +35,10 @@ public:
     qsizetype bytes() const;
 
 private:
+    // Keeps `texts`, in the order of their rows.
+    void take(std::vector<RowText> texts);
+    // Adds `row`, after every row so far, to the runs.
+    void addToSpans(int row);
     void exchange();
 
     StringGridModel &m_table;

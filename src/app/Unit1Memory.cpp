@@ -200,11 +200,7 @@ void TForm1::actFillFromMemoryExecute()
         return;
     const BusyCursor busy;
     FillPlan &plan = planOf(every);
-    std::vector<RowText> texts;
-    ReserveRowTexts(texts, plan.rows.size());
-    for (size_t index = 0; index < plan.rows.size(); ++index)
-        texts.push_back({plan.rows[index], std::move(plan.texts[index])});
-    m_document->changeTexts(std::move(texts), EditorString(EditorText::FillStep));
+    m_document->changeTexts(plan.rows, std::move(plan.texts), EditorString(EditorText::FillStep));
     m_aids->setFilledFromMemory(std::move(plan.rows));
 }
 

@@ -185,10 +185,15 @@ QByteArray EncodeJournalHeader(const JournalHeader &header)
 
 qint64 JournalRecordSize(const JournalChange &change)
 {
-    qint64 size = FrameSize + TimeSize;
+    qint64 units = 0;
     for (const RowText &row : change.texts)
-        size += RowSize + 2 * row.text.size();
-    return size;
+        units += row.text.size();
+    return JournalRecordSize(qint64(change.texts.size()), units);
+}
+
+qint64 JournalRecordSize(qint64 rows, qint64 units)
+{
+    return FrameSize + TimeSize + rows * RowSize + 2 * units;
 }
 
 void AppendJournalRecord(QByteArray &journal, const JournalChange &change)

@@ -65,6 +65,8 @@ void AppendJournalRecord(QByteArray &journal, const JournalChange &change);
 
 // The bytes the record of `change` takes, without making it.
 qint64 JournalRecordSize(const JournalChange &change);
+// The bytes a record of `rows` texts of `units` UTF-16 units in all takes.
+qint64 JournalRecordSize(qint64 rows, qint64 units);
 
 // Reads a journal: every record up to the first that is cut or damaged, nothing after it.
 // Nothing when the bytes hold no sound header (an empty file, another kind of file).

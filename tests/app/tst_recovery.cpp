@@ -58,6 +58,7 @@ private slots:
     void damagedJournalGivesWhatCameBefore();
     void fullDiskForTheJournalToldOnce();
     void journalWrittenAnewOnceGrown();
+    void journalWrittenAnewByOneLargeStep();
 
 private:
     TForm1 &form() { return *m_fixture->form1; }
@@ -377,6 +378,22 @@ void TestRecovery::journalWrittenAnewOnceGrown()
     prompts().answers = {PromptAnswer::Yes};
     OpenLanguage(form(), u"fr.gz"_s);
     QCOMPARE(TextsOf(form()), changed({{1, u"4998"_s}, {2, u"4999"_s}, {3, u"4997"_s}, {5, u"x"_s}}));
+}
+
+// A step so large that the journal outgrows what it held at once is not appended first:
+// the journal is written anew with it, and what came before it stays.
+void TestRecovery::journalWrittenAnewByOneLargeStep()
+{
+    run({u"type 5 x"_s});
+    QTRY_VERIFY(form().journal().isWritten());
+    const QString longText(40'000, QChar(u'y'));
+    form().document().changeTexts({{1, longText}, {2, u"deux"_s + longText}}, u"replace all"_s);
+    QTRY_VERIFY(form().journal().isWritten());
+    restart();
+    prompts().answers = {PromptAnswer::Yes};
+    OpenLanguage(form(), u"fr.gz"_s);
+    // Cut to their slots of 9 units.
+    QCOMPARE(TextsOf(form()), changed({{1, u"yyyyyyyyy"_s}, {2, u"deuxyyyyy"_s}, {5, u"x"_s}}));
 }
 
 KORVEX_TEST_MAIN(TestRecovery)

@@ -46,6 +46,7 @@ private slots:
     void menuNamesTheSteps();
     void keysWorkInAFullSlotWithoutTheTone();
     void aidsAndSearchFollowTheUndo();
+    void stepOfManyRows_data();
     void stepOfManyRows();
 
 private:
@@ -251,12 +252,26 @@ void TestUndoHistory::aidsAndSearchFollowTheUndo()
     QVERIFY(!form().translationAids().setFilter(RowFilter::EditedSinceOpened));
 }
 
+void TestUndoHistory::stepOfManyRows_data()
+{
+    QTest::addColumn<QString>("given");
+    QTest::newRow("texts with their rows, in any order") << u"row texts"_s;
+    QTest::newRow("rows in order and their texts, as a fill plans them") << u"rows in order"_s;
+    QTest::newRow("rows in another order and their texts") << u"rows in another order"_s;
+}
+
 // A bulk change (a replace of all rows, a fill from a memory) is one step: one undo puts
 // every row back, one redo does it again, and the row first changed is shown.
 void TestUndoHistory::stepOfManyRows()
 {
+    QFETCH(QString, given);
     makeCurrent(4);
-    form().document().changeTexts({{5, u"neu"_s}, {2, QString()}, {3, u"\U0001F600"_s}}, u"replace all"_s);
+    if (given == u"row texts")
+        form().document().changeTexts({{5, u"neu"_s}, {2, QString()}, {3, u"\U0001F600"_s}}, u"replace all"_s);
+    else if (given == u"rows in order")
+        form().document().changeTexts({2, 3, 5}, {QString(), u"\U0001F600"_s, u"neu"_s}, u"replace all"_s);
+    else
+        form().document().changeTexts({5, 2, 3}, {u"neu"_s, QString(), u"\U0001F600"_s}, u"replace all"_s);
     const QStringList changed{u"one"_s, QString(), u"\U0001F600"_s, u"ab"_s, u"neu"_s};
     QCOMPARE(texts(), changed);
     QCOMPARE(form().actUndo->text(), u"&Undo replace all"_s);
