@@ -3,7 +3,10 @@
 #include "EveryCore.h"
 #include "SlotRoom.h"
 
+#include <QHash>
+
 #include <algorithm>
+#include <unordered_map>
 
 namespace {
 
@@ -28,6 +31,14 @@ QStringView ReferenceText(const StringTable &reference, qint32 itemCount, int ro
         return {};
     return reference.cell(StringTable::TextColumn, row);
 }
+
+// Candidates of one source that are told apart one against every other.
+constexpr size_t FewCandidates = 16;
+
+struct ViewHash
+{
+    size_t operator()(QStringView text) const { return qHash(text); }
+};
 
 // How many of the query's neighbours the candidate's match.
 int NeighboursMatched(size_t previousHash, size_t nextHash, const TranslationMemory::Candidate &candidate)
@@ -207,14 +218,25 @@ TranslationMemory::Choice TranslationMemory::choose(const MemoryQuery &query, co
         qsizetype pairs = 0;
     };
     std::vector<Translation> translations;
+    // A short source ("OK", a letter) may have thousands of pairs: beyond a few, the
+    // translations are told apart by a table of them, not each against every other.
+    std::unordered_map<QStringView, size_t, ViewHash> known;
     for (const Candidate &candidate : candidates) {
-        const auto known = std::find_if(translations.begin(), translations.end(), [&](const Translation &one) {
-            return *one.first->translation == *candidate.translation;
-        });
-        if (known == translations.end())
+        if (candidates.size() <= FewCandidates) {
+            const auto same = std::find_if(translations.begin(), translations.end(), [&](const Translation &one) {
+                return *one.first->translation == *candidate.translation;
+            });
+            if (same == translations.end())
+                translations.push_back({&candidate, 1});
+            else
+                ++same->pairs;
+            continue;
+        }
+        const auto [at, isNew] = known.try_emplace(QStringView(*candidate.translation), translations.size());
+        if (isNew)
             translations.push_back({&candidate, 1});
         else
-            ++known->pairs;
+            ++translations[at->second].pairs;
     }
     const auto different = qsizetype(translations.size());
     if (different == 1)

@@ -135,6 +135,17 @@ void TestTranslationMemory::exactChoice_data()
     QTest::newRow("three translations are counted")
         << Pairs{a1, b2, {u"Save"_s, u"Сохр."_s, u"5"_s}} << QStringList{u"Save"_s, u"5"_s} << u"Сохр."_s << 5 << 3
         << int(ExactChoice::SameItem);
+    // A short source of many pairs: the translations are counted by a table of them.
+    Pairs many;
+    for (int item = 1; item <= 40; ++item)
+        many.append({u"OK"_s, item % 3 == 0 ? u"Да"_s : u"ОК %1"_s.arg(item % 5), QString::number(item)});
+    QTest::newRow("most frequent among many pairs")
+        << many << QStringList{u"OK"_s, u"99"_s} << u"Да"_s << 3 << 6 << int(ExactChoice::MostFrequent);
+    Pairs tied;
+    for (int item = 1; item <= 20; ++item)
+        tied.append({u"OK"_s, u"ОК %1"_s.arg(item % 4), QString::number(item)});
+    QTest::newRow("tie among many pairs takes the first")
+        << tied << QStringList{u"OK"_s, u"99"_s} << u"ОК 1"_s << 1 << 4 << int(ExactChoice::MostFrequent);
     QTest::newRow("another letter case is no exact match")
         << Pairs{a1} << QStringList{u"save"_s, u"10"_s} << QString() << 0 << 0 << 0;
     QTest::newRow("a longer source is no exact match")
