@@ -1,14 +1,14 @@
 #include "RowFindings.h"
 
 #include "SlotRoom.h"
-#include "TwoHalves.h"
+#include "EveryCore.h"
 
 #include <algorithm>
 
 namespace {
 
-// Fewer rows are checked faster on one thread.
-constexpr int RowsForTwoThreads = 50'000;
+// Rows a core checks at least: below twice as many, one thread checks them faster.
+constexpr size_t RowsWorthAThread = 25'000;
 
 FindingKinds kindsOf(RowCheck &check, const StringTable &language, const LanguageTexts &reference, int row)
 {
@@ -40,12 +40,12 @@ void RowFindings::checkRows(const StringTable &language, const LanguageTexts &re
         return int(std::count_if(begin, end, [](FindingKinds::Bits kinds) { return kinds != 0; }));
     };
     m_rowsFound -= found();
-    // A million rows take a good part of opening a language with its reference: a
-    // second core checks half of them, with buffers of its own.
+    // A million rows take a good part of opening a language with its reference: every
+    // core checks a part of them, each but the first with buffers of its own.
     const int rows = last - first + 1;
-    RunInTwoHalves(size_t(rows), rows >= RowsForTwoThreads, [&](size_t from, size_t to) {
+    RunOnEveryCore(size_t(rows), RowsWorthAThread, [&](size_t part, size_t from, size_t to) {
         RowCheck ownCheck;
-        RowCheck &check = from == 0 ? m_check : ownCheck;
+        RowCheck &check = part == 0 ? m_check : ownCheck;
         for (size_t index = from; index < to; ++index) {
             const int row = first + int(index);
             m_kinds[static_cast<size_t>(row)] = kindsOf(check, language, reference, row).bits();
