@@ -40,8 +40,7 @@ TextStep::TextStep(StringGridModel &table, std::vector<RowText> texts, const QSt
     take(std::move(texts));
 }
 
-TextStep::TextStep(StringGridModel &table, const std::vector<int> &rows, StringTable::Column texts,
-                   const QString &name)
+TextStep::TextStep(StringGridModel &table, const std::vector<int> &rows, StringTable::Column texts, const QString &name)
     : QUndoCommand(name), m_table(table)
 {
     if (!std::is_sorted(rows.begin(), rows.end())) {

@@ -46,7 +46,7 @@ private:
     static quint32 tagOf(size_t hash) { return quint32(quint64(hash) >> 32); }
 
     LargeVector<Slot> m_slots;
-    size_t m_partMask = 0;       // of a slot's place in its part of the slots
+    size_t m_partMask = 0; // of a slot's place in its part of the slots
     LargeVector<qint32> m_next;
     LargeVector<quint8> m_first; // a byte each, as the parts' cores write them side by side
 };

@@ -105,8 +105,8 @@ void TranslationMemory::addLanguage(const StringTable &reference, const StringTa
             if (!carries[index])
                 continue;
             const int row = int(index) + 1;
-            m_entries[at] = {reference.cell(StringTable::TextColumn, row), language.cell(StringTable::TextColumn, row),
-                             {file, row}};
+            m_entries[at] = {
+                reference.cell(StringTable::TextColumn, row), language.cell(StringTable::TextColumn, row), {file, row}};
             m_neighbours[at] = {hashes[index], hashes[index + 2]};
             ++at;
         }
@@ -185,8 +185,8 @@ void TranslationMemory::candidates(const MemoryQuery &query, const OwnRows *own,
          entry = m_sources.next(entry)) {
         const MemoryEntry &pair = m_entries[size_t(entry)];
         const Neighbours &neighbours = m_neighbours[size_t(entry)];
-        found.push_back({&pair.translation, &pair.origin.file, pair.origin.item, neighbours.previousHash,
-                         neighbours.nextHash});
+        found.push_back(
+            {&pair.translation, &pair.origin.file, pair.origin.item, neighbours.previousHash, neighbours.nextHash});
     }
     if (own) {
         const auto referenceOfMember = [own](qint32 member) {

@@ -30,8 +30,7 @@ enum class StringCores { One, Every };
 // DecodeLanguageFile of the file at `path`, which raises
 // "Cannot open file "<path>". <reason>" when it cannot be read or is no regular file.
 // The file is read no further than a sound file of the table's layout can reach.
-void ReadLanguageFile(StringTable &table, qint32 itemCount, const QString &path,
-                      StringCores cores = StringCores::One);
+void ReadLanguageFile(StringTable &table, qint32 itemCount, const QString &path, StringCores cores = StringCores::One);
 
 // ReadLanguageFile into LanguageTexts of their own, which leaves the table as it is:
 // the same layout from column 1, the same texts, the same errors in the same order.
