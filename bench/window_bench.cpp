@@ -3,9 +3,10 @@
 // all of a word with its undo, against the codec's own decoding and encoding of the
 // same file; then once more with a reference language shown beside the texts, and once
 // with the pack's reference and language as the translation memory of an untranslated
-// copy of the pack: the suggestions for a thousand rows, typing, and Fill from memory.
+// copy of the pack: the suggestions for a thousand rows, typing, and Fill from memory, and
+// the same copy without the memory's sources, for its typing.
 // Every run is a fresh process, as a user's first open is; the window, the codec, the
-// window with a reference and the window with the memory run in turns.
+// window with a reference and the window with and without the memory run in turns.
 
 #include "BenchWindows.h"
 #include "FindReplaceDialog.h"
@@ -50,6 +51,8 @@ constexpr char WindowOption[] = "--window";
 constexpr char ReferenceOption[] = "--window-with-reference";
 constexpr char CodecOption[] = "--codec";
 constexpr char MemoryOption[] = "--window-with-memory";
+// The same copy, reference and steps without the memory's sources: the typing it is told against.
+constexpr char NoMemoryOption[] = "--window-without-memory";
 constexpr int Pages = 20;
 // The word that begins every tenth text, which Replace all replaces.
 constexpr QStringView TenthWord = u"Handy";
@@ -362,8 +365,9 @@ void runWindow(int argc, char **argv, const QString &directory, bool withReferen
 // The untranslated copy of the pack, its memory the pack itself: the memory read beside
 // the window, the suggestions of Ctrl+Space for rows spread over the pack, each up to the
 // list painted, a key typed, and Fill from memory of every text it has an exact match
-// for, answered Yes, as one step.
-void runWindowWithMemory(int argc, char **argv, const QString &memory)
+// for, answered Yes, as one step. Without the sources, the same steps up to the key typed,
+// in the same copy: what typing took before there was a memory.
+void runWindowWithMemory(int argc, char **argv, const QString &memory, bool withSources)
 {
     BenchWindows::chooseOffscreenPlatform();
     // The offscreen platform tells of every popup shown that it can neither raise it nor
@@ -380,12 +384,13 @@ void runWindowWithMemory(int argc, char **argv, const QString &memory)
     setTone(&tone);
     BenchWindows windows(QByteArrayLiteral("[Editor]\nReference_language=")
                          + GeneratedPack::ReferenceFileName.toString().toUtf8()
-                         + QByteArrayLiteral("\n[Memory]\nSource_1=") + memory.toUtf8() + '\n');
+                         + (withSources ? QByteArrayLiteral("\n[Memory]\nSource_1=") + memory.toUtf8() + '\n'
+                                        : QByteArrayLiteral("\n")));
     TForm1 &form = *windows.form;
     StringGrid &grid = *form.tntstrngrd1;
     const StringTable &table = grid.table();
-    const auto report = [](const char *name, double value) {
-        ReportFigure((std::string("memory-") + name).c_str(), value);
+    const auto report = [withSources](const char *name, double value) {
+        ReportFigure((std::string(withSources ? "memory-" : "nomemory-") + name).c_str(), value);
     };
 
     chooseAndOpen(form, report);
@@ -413,13 +418,15 @@ void runWindowWithMemory(int argc, char **argv, const QString &memory)
         list.hide();
         QCoreApplication::processEvents();
     }
-    // Nine sources in ten have a translation in the memory.
-    check(listed > SuggestedRows / 2, "find suggestions");
+    // Nine sources in ten have a translation in the memory; the copy's own rows give none.
+    check(listed > SuggestedRows / 2 || !withSources, "find suggestions");
     std::sort(suggesting.begin(), suggesting.end());
     report("suggest-median", suggesting[suggesting.size() / 2]);
     report("suggest-worst", suggesting.back());
 
     report("type", typeNearTheEnd(form));
+    if (!withSources)
+        return;
 
     // What the fill's question needs, alone: the plan of every row.
     report("fill-plan", millisecondsOf([&] { form.windowMemory().planFill(FillScope::Untranslated); }));
@@ -491,6 +498,7 @@ void runAll(int argc, char **argv)
         best.add(RunFresh({QString::fromLatin1(CodecOption), directory.path()}));
         best.add(RunFresh({QString::fromLatin1(ReferenceOption), directory.path()}));
         best.add(RunFresh({QString::fromLatin1(MemoryOption), directory.path()}));
+        best.add(RunFresh({QString::fromLatin1(NoMemoryOption), directory.path()}));
     }
     const double decode = best["decode"];
     const double encode = best["encode"];
@@ -546,8 +554,9 @@ void runAll(int argc, char **argv)
                 best["memory-suggest-median"], best.worst("memory-suggest-median"));
     std::printf("    the slowest of them          %8.1f ms, %.1f in the worst run (under 200)\n",
                 best["memory-suggest-worst"], best.worst("memory-suggest-worst"));
-    std::printf("  type a key near the end        %8.1f ms (%.1f with the reference alone, within 1)\n",
-                best["memory-type"], best["reference-type"]);
+    std::printf("  type a key near the end        %8.1f ms (%.1f in the same copy without the memory, within 1; "
+                "%.1f in the language with the reference alone)\n",
+                best["memory-type"], best["nomemory-type"], best["reference-type"]);
     std::printf("  fill from memory, %.0f texts %8.1f ms = %.2f x decode (at most 3)\n", best["memory-filled"],
                 best["memory-fill"], best["memory-fill"] / decode);
     std::printf("    its plan alone               %8.1f ms = %.2f x decode\n", best["memory-fill-plan"],
@@ -565,8 +574,8 @@ int main(int argc, char **argv)
         runWindow(argc, argv, directory, std::strcmp(argv[1], ReferenceOption) == 0);
         return 0;
     }
-    if (argc == 3 && std::strcmp(argv[1], MemoryOption) == 0) {
-        runWindowWithMemory(argc, argv, QString::fromLocal8Bit(argv[2]));
+    if (argc == 3 && (std::strcmp(argv[1], MemoryOption) == 0 || std::strcmp(argv[1], NoMemoryOption) == 0)) {
+        runWindowWithMemory(argc, argv, QString::fromLocal8Bit(argv[2]), std::strcmp(argv[1], MemoryOption) == 0);
         return 0;
     }
     if (argc == 3 && std::strcmp(argv[1], CodecOption) == 0) {

@@ -33,7 +33,7 @@ void Prefetch(const void *address)
 // Candidates that get the full distance at most, those that share the most trigrams first.
 constexpr size_t MostCandidates = 400;
 
-// Texts, and buckets, that a part of the work takes at least, so that a small memory stays on one thread.
+// Texts that a part of the work takes at least, so that a small memory stays on one thread.
 constexpr size_t TextsWorthAThread = 20'000;
 
 // Buckets whose counts a core keeps at once while it sorts their postings: they stay in its own cache.

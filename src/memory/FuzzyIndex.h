@@ -50,12 +50,13 @@ private:
     std::vector<Candidate> candidates(const std::vector<char32_t> &query, int minimumQuality) const;
     template<typename Count>
     std::vector<Candidate> countCandidates(const std::vector<char32_t> &query, int minimumQuality) const;
-    // The postings of one key of a query in one class: its bucket and its check.
+    // The postings of one key of a query: its bucket in one class, or the first of a run of
+    // its buckets in classes side by side, its check, and how many postings they hold.
     struct Listed
     {
         quint32 bucket = 0;
         quint32 check = 0;
-        quint32 size = 0; // postings in the bucket
+        quint32 size = 0;
     };
     // Whether the postings of `list` hold `text`; a bucket lists its texts in ascending order.
     bool holds(const Listed &list, qint32 text) const;
