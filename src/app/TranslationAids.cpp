@@ -74,7 +74,8 @@ QColor colorOf(Severity severity)
 } // namespace
 
 TranslationAids::TranslationAids(StringGrid &grid, const LanguageDocument &document)
-    : m_grid(grid), m_table(document.table()), m_document(document)
+    : m_grid(grid), m_table(document.table()), m_document(document),
+      m_reference(std::make_shared<const LanguageTexts>())
 {
     connect(&document, &LanguageDocument::opened, this, &TranslationAids::languageOpened);
     connect(&m_table, &QAbstractItemModel::dataChanged, this, &TranslationAids::textsChanged);
@@ -104,9 +105,9 @@ void TranslationAids::languageOpened()
 void TranslationAids::setReference(const QString &name, LanguageTexts texts)
 {
     m_referenceName = name;
-    m_reference = std::move(texts);
+    m_reference = std::make_shared<const LanguageTexts>(std::move(texts));
     m_hasReference = true;
-    m_findings.checkAll(m_table, m_reference);
+    m_findings.checkAll(m_table, *m_reference);
     m_wouldNotFitFromMemory.clear();
     // A filter by the findings of another reference shows the rows of this one; the
     // memory's match another.
@@ -120,7 +121,7 @@ void TranslationAids::clearReference()
 {
     m_hasReference = false;
     m_referenceName.clear();
-    m_reference = {};
+    m_reference = std::make_shared<const LanguageTexts>();
     m_findings.clear();
     m_wouldNotFitFromMemory.clear();
     if (followsReference(m_filter))
@@ -218,7 +219,7 @@ QString TranslationAids::sideText(int row) const
 {
     if (row == 0)
         return m_referenceName;
-    return m_reference.text(row).toString();
+    return m_reference->text(row).toString();
 }
 
 std::optional<CellNote> TranslationAids::textNote(int row) const
@@ -301,7 +302,7 @@ QString TranslationAids::itemToolTip(int row) const
 {
     QStringList lines;
     if (m_hasReference && !m_findings.kinds(row).isEmpty()) {
-        for (const Finding &finding : m_findings.findings(m_table, m_reference, row))
+        for (const Finding &finding : m_findings.findings(m_table, *m_reference, row))
             lines.append(SeverityName(SeverityOf(finding.kind)) + u": "_s + finding.message);
     } else if (isOverSlotWithoutReference(row)) {
         const SlotRoom slot = SlotRoomOfRow(m_table, row);
@@ -320,7 +321,7 @@ void TranslationAids::textsChanged(const QModelIndex &topLeft, const QModelIndex
 {
     if (!m_hasReference || topLeft.column() != StringTable::TextColumn)
         return;
-    m_findings.checkRows(m_table, m_reference, topLeft.row(), bottomRight.row());
+    m_findings.checkRows(m_table, *m_reference, topLeft.row(), bottomRight.row());
 }
 
 void TranslationAids::tableReplaced()

@@ -8,6 +8,7 @@
 #include <QString>
 
 #include <functional>
+#include <memory>
 #include <optional>
 #include <vector>
 
@@ -55,7 +56,10 @@ public:
     bool hasReference() const { return m_hasReference; }
     const QString &referenceName() const { return m_referenceName; }
     // The reference's texts; none without a reference.
-    const LanguageTexts &reference() const { return m_reference; }
+    const LanguageTexts &reference() const { return *m_reference; }
+    // The same, kept alive for whoever holds them: a thread may read them while the
+    // reference changes.
+    std::shared_ptr<const LanguageTexts> sharedReference() const { return m_reference; }
     // Shows `texts`, read with the table's layout, as the reference named `name`.
     void setReference(const QString &name, LanguageTexts texts);
     void clearReference();
@@ -120,7 +124,7 @@ private:
     bool m_showRoomLeft = true;
     bool m_hasReference = false;
     QString m_referenceName;
-    LanguageTexts m_reference;
+    std::shared_ptr<const LanguageTexts> m_reference; // never null
     RowFindings m_findings;
     RowFilter m_filter = RowFilter::AllRows;
     std::vector<int> m_listedRows;

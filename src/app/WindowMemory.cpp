@@ -31,7 +31,10 @@ struct WindowMemory::Reading
     quint64 number = 0;
     QStringList sources;
     MemorySourceNames names;
+    // Shared, so that a change of the reference while this runs leaves them alive.
+    std::shared_ptr<const LanguageTexts> reference;
     TranslationMemory memory;
+    FuzzyOnlyRows fuzzyOnly;                           // of the reference's rows, once the memory holds a pair
     std::vector<std::pair<QString, QString>> failures; // a source and why it cannot be read
 
     void run()
@@ -48,6 +51,8 @@ struct WindowMemory::Reading
             memory.addMemory(std::move(pairs));
         }
         memory.finish();
+        if (memory.size() > 0)
+            fuzzyOnly = FuzzyOnlyRows(memory, reference->itemCount(), [this](int row) { return reference->text(row); });
     }
 };
 
@@ -79,6 +84,7 @@ void WindowMemory::readSources()
 {
     ++m_readingsAsked;
     m_memory.reset();
+    m_fuzzyOnly.reset();
     if (!m_aids.hasReference() || m_reading)
         return;
     startReading();
@@ -90,6 +96,7 @@ void WindowMemory::startReading()
     reading->number = m_readingsAsked;
     reading->sources = m_sources;
     reading->names = {languageName(m_document.languageShown()), languageName(m_aids.referenceName())};
+    reading->reference = m_aids.sharedReference();
     if (m_sources.isEmpty()) {
         reading->run();
         takeMemory(reading);
@@ -121,6 +128,8 @@ void WindowMemory::readingDone(const std::shared_ptr<Reading> &reading)
 void WindowMemory::takeMemory(const std::shared_ptr<Reading> &reading)
 {
     m_memory = std::shared_ptr<const TranslationMemory>(reading, &reading->memory);
+    if (reading->fuzzyOnly.itemCount() > 0)
+        m_fuzzyOnly = std::shared_ptr<const FuzzyOnlyRows>(reading, &reading->fuzzyOnly);
     // The first suggestions come as quickly as the next ones once sources were read
     // beside the window. Without sources this runs within OPEN, which must not wait for
     // the language's own rows: they are indexed at the first lookup.
@@ -169,5 +178,5 @@ FillPlan WindowMemory::planFill(FillScope scope)
     if (!m_memory)
         return {};
     const OwnRows &own = ownRows();
-    return PlanFill(m_document.table(), *m_referenceTable, itemCount(), *m_memory, &own, scope);
+    return PlanFill(m_document.table(), *m_referenceTable, itemCount(), *m_memory, &own, scope, m_fuzzyOnly.get());
 }

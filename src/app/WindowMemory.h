@@ -18,7 +18,8 @@ class TranslationAids;
 // The translation memory of the main window: the sources of [Memory], read whenever a
 // language is shown with a reference, the reference changes or the sources do, and the
 // open language's own rows with the same reference text beside them. The sources are read
-// on a thread of their own, which reads only their files, while the window goes on; the
+// on a thread of their own, which reads only their files and the reference's texts, while
+// the window goes on: it also tells which rows have only fuzzy matches, for a fill. The
 // GUI thread takes what it read, and only the GUI thread looks anything up. Without a
 // reference there is nothing to match, and nothing is read. It must go before the
 // document and the aids do.
@@ -72,6 +73,8 @@ private:
     QStringList m_told;
     // Null while the sources are read, and without a reference.
     std::shared_ptr<const TranslationMemory> m_memory;
+    // Of the memory taken and the reference; null when the memory holds no pair.
+    std::shared_ptr<const FuzzyOnlyRows> m_fuzzyOnly;
     std::unique_ptr<BackgroundWork> m_reading;
     // Counts the readings asked for: only the last one's memory is taken.
     quint64 m_readingsAsked = 0;

@@ -17,14 +17,15 @@ bool IsUntranslated(const QString &text, const QString &reference)
 }
 
 void PlanRow(FillPlan &plan, const StringTable &language, const StringTable &reference, qint32 itemCount,
-             const TranslationMemory &memory, const OwnRows *own, int row)
+             const TranslationMemory &memory, const OwnRows *own, const FuzzyOnlyRows *fuzzyOnly, int row)
 {
     const QString &text = language.cell(StringTable::TextColumn, row);
     const MemoryQuery query = QueryOfRow(reference, itemCount, row);
     thread_local std::vector<TranslationMemory::Candidate> pairs;
     memory.candidates(query, own, pairs);
     if (pairs.empty()) {
-        ++(memory.hasFuzzy(query.source) ? plan.fuzzyOnly : plan.noMatch);
+        const bool fuzzy = fuzzyOnly ? fuzzyOnly->isFuzzyOnly(row) : memory.hasFuzzy(query.source);
+        ++(fuzzy ? plan.fuzzyOnly : plan.noMatch);
         return;
     }
     const TranslationMemory::Choice choice = TranslationMemory::choose(query, pairs);
@@ -66,10 +67,25 @@ void Append(std::vector<T> &to, std::vector<T> &from)
 
 } // namespace
 
+FuzzyOnlyRows::FuzzyOnlyRows(const TranslationMemory &memory, qint32 itemCount, const SourceOfRow &sourceOf)
+    : m_fuzzyOnly(size_t(std::max(itemCount, 0)), 0)
+{
+    RunChunksOnEveryCore(m_fuzzyOnly.size(), RowsWorthAThread, RowsInAChunk, [&](size_t, size_t first, size_t end) {
+        std::vector<TranslationMemory::Candidate> pairs;
+        for (size_t index = first; index < end; ++index) {
+            const QStringView source = sourceOf(int(index) + 1);
+            memory.candidates({source, 0, {}, {}}, nullptr, pairs);
+            m_fuzzyOnly[index] = pairs.empty() && memory.hasFuzzy(source) ? 1 : 0;
+        }
+    });
+}
+
 FillPlan PlanFill(const StringTable &language, const StringTable &reference, qint32 itemCount,
-                  const TranslationMemory &memory, const OwnRows *own, FillScope scope)
+                  const TranslationMemory &memory, const OwnRows *own, FillScope scope, const FuzzyOnlyRows *fuzzyOnly)
 {
     const auto rows = size_t(std::max(itemCount, 0));
+    if (fuzzyOnly && fuzzyOnly->itemCount() != itemCount)
+        fuzzyOnly = nullptr;
     std::vector<FillPlan> parts(ChunksOf(rows, RowsInAChunk));
     RunChunksOnEveryCore(rows, RowsWorthAThread, RowsInAChunk, [&](size_t chunk, size_t first, size_t end) {
         FillPlan &plan = parts[chunk];
@@ -79,7 +95,7 @@ FillPlan PlanFill(const StringTable &language, const StringTable &reference, qin
                 && !IsUntranslated(language.cell(StringTable::TextColumn, row),
                                    reference.cell(StringTable::TextColumn, row)))
                 continue;
-            PlanRow(plan, language, reference, itemCount, memory, own, row);
+            PlanRow(plan, language, reference, itemCount, memory, own, fuzzyOnly, row);
         }
     });
 

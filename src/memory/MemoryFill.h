@@ -4,8 +4,10 @@
 #include "TranslationMemory.h"
 
 #include <QString>
+#include <QStringView>
 #include <QtGlobal>
 
+#include <functional>
 #include <vector>
 
 enum class FillScope {
@@ -38,7 +40,29 @@ struct FillPlan
     std::vector<FillNotice> notices; // in the order of the rows
 };
 
+// Of each row of a reference, whether the memory holds no exact match for its text but a
+// fuzzy one. Telling a fuzzy match from none takes a fill most of its time; the window
+// works this out beside itself as it reads the memory, so that a fill need not.
+class FuzzyOnlyRows
+{
+public:
+    using SourceOfRow = std::function<QStringView(int row)>;
+
+    FuzzyOnlyRows() = default;
+    // Of rows 1..itemCount, whose reference texts `sourceOf` gives. Uses every core.
+    FuzzyOnlyRows(const TranslationMemory &memory, qint32 itemCount, const SourceOfRow &sourceOf);
+
+    qint32 itemCount() const { return qint32(m_fuzzyOnly.size()); }
+    bool isFuzzyOnly(int row) const { return m_fuzzyOnly[size_t(row - 1)] != 0; }
+
+private:
+    std::vector<quint8> m_fuzzyOnly; // of rows 1.., 1 for a fuzzy match alone
+};
+
 // Works out a fill of rows 1..itemCount of `language` from the memory and the
-// language's own other rows, without changing anything. Uses every core.
+// language's own other rows, without changing anything. Uses every core. A row that
+// nothing matches exactly is told a fuzzy match by `fuzzyOnly` when it is given (worked
+// out from the same memory and reference texts, of as many rows), else by a lookup.
 FillPlan PlanFill(const StringTable &language, const StringTable &reference, qint32 itemCount,
-                  const TranslationMemory &memory, const OwnRows *own, FillScope scope);
+                  const TranslationMemory &memory, const OwnRows *own, FillScope scope,
+                  const FuzzyOnlyRows *fuzzyOnly = nullptr);

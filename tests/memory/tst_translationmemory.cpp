@@ -602,6 +602,17 @@ void TestTranslationMemory::fillCountsAndNotices()
     QCOMPARE(plan.notices[1].taken.file, u"ru.gz"_s);
     QCOMPARE(plan.notices[1].taken.item, 5);
 
+    // Told beforehand which rows have only fuzzy matches, as the window is, the fill plans the same.
+    const FuzzyOnlyRows fuzzyOnly(memory, 8,
+                                  [&](int row) { return QStringView(reference.cell(StringTable::TextColumn, row)); });
+    for (int row = 1; row <= 8; ++row)
+        QCOMPARE(fuzzyOnly.isFuzzyOnly(row), row == 6);
+    const FillPlan told = PlanFill(language, reference, 8, memory, nullptr, FillScope::Untranslated, &fuzzyOnly);
+    QCOMPARE(told.rows, plan.rows);
+    QCOMPARE(told.wouldNotFit, plan.wouldNotFit);
+    QCOMPARE(told.fuzzyOnly, 1);
+    QCOMPARE(told.noMatch, 2);
+
     // The language's own rows fill what the memory has not.
     MemoryStringTable withCalls = language;
     MemoryStringTable referenceWithCalls = reference;
