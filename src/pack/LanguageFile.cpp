@@ -36,6 +36,15 @@ struct SlotLengths
     std::optional<ConvertError> error;
     qint64 totalUnits = 0; // of the positive lengths
 
+    static SlotLengths of(const std::vector<qint32> &lengths)
+    {
+        SlotLengths layout;
+        layout.lengths = lengths;
+        for (const qint32 length : lengths)
+            layout.totalUnits += std::max<qint32>(length, 0);
+        return layout;
+    }
+
     static SlotLengths parse(const StringTable &table, qint32 itemCount)
     {
         SlotLengths layout;
@@ -345,6 +354,32 @@ void readFileWithLayout(StringTable &table, const SlotLengths &layout, const QSt
 }
 
 } // namespace
+
+void ReadLanguageFileBesideLayout(StringTable &table, const std::vector<qint32> &slotLengths,
+                                  const std::function<void()> &layOut, const QString &path, StringCores cores)
+{
+    const SlotLengths layout = SlotLengths::of(slotLengths);
+    // The thread beside touches no table: it reads the file and inflates it.
+    QByteArray fileBytes;
+    std::optional<QByteArray> content;
+    std::exception_ptr readFailed;
+    RunSideBySide(layOut, [&] {
+        try {
+            fileBytes = LoadWholeFile(path, largestSoundFileSize(layout));
+            content = inflateSoundContent(layout, fileBytes);
+        } catch (...) {
+            readFailed = std::current_exception();
+        }
+    });
+    if (readFailed)
+        std::rethrow_exception(readFailed);
+    if (content) {
+        fileBytes = {};
+        decodeContent(table, layout, *content, cores);
+        return;
+    }
+    decodeStreaming(table, layout, fileBytes);
+}
 
 LanguageTexts ReadLanguageTexts(const StringTable &table, qint32 itemCount, const QString &path)
 {

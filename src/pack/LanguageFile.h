@@ -8,6 +8,7 @@
 #include <QtGlobal>
 
 #include <exception>
+#include <functional>
 #include <vector>
 
 // A language file is one zlib stream over: the 12 bytes "PDKMLFS v1.0", 20 zero
@@ -31,6 +32,13 @@ enum class StringCores { One, Every };
 // "Cannot open file "<path>". <reason>" when it cannot be read or is no regular file.
 // The file is read no further than a sound file of the table's layout can reach.
 void ReadLanguageFile(StringTable &table, qint32 itemCount, const QString &path, StringCores cores = StringCores::One);
+
+// ReadLanguageFile of a table that `layOut` lays out with `slotLengths`, as an index gives
+// them: the file is read and inflated on a thread of its own while `layOut` runs, and the
+// slot lengths are taken as given instead of read back from column 1. For a reader of
+// whole languages, whose table is laid out for the file alone.
+void ReadLanguageFileBesideLayout(StringTable &table, const std::vector<qint32> &slotLengths,
+                                  const std::function<void()> &layOut, const QString &path, StringCores cores);
 
 // ReadLanguageFile into LanguageTexts of their own, which leaves the table as it is:
 // the same layout from column 1, the same texts, the same errors in the same order.

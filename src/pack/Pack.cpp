@@ -111,9 +111,10 @@ QString Pack::noLanguage(const QString &language) const
 std::unique_ptr<MemoryStringTable> Pack::readLanguageAt(const QString &languagePath) const
 {
     auto table = std::make_unique<MemoryStringTable>();
-    LayOutStringTable(*table, m_index, {});
     try {
-        ReadLanguageFile(*table, itemCount(), languagePath, StringCores::Every);
+        ReadLanguageFileBesideLayout(
+            *table, m_index.slotLengths, [&] { LayOutStringTable(*table, m_index, {}); }, languagePath,
+            StringCores::Every);
     } catch (const FileOpenError &) {
         throw;
     } catch (const RuntimeError &error) {
