@@ -3,7 +3,6 @@
 // pack's language and reference files, filling an empty language of the same layout from
 // it, and one fuzzy lookup of a source slightly changed among its million pairs.
 
-#include "DecodeTiming.h"
 #include "GeneratedPack.h"
 #include "LanguageFile.h"
 #include "MemoryFill.h"
@@ -54,14 +53,17 @@ const MemorySourceNames &names()
     return sourceNames;
 }
 
+TranslationMemory BuiltFromPack()
+{
+    TranslationMemory memory;
+    AddMemorySource(memory, packDirectory(), names());
+    memory.finish();
+    return memory;
+}
+
 const TranslationMemory &memory()
 {
-    static const TranslationMemory built = [] {
-        TranslationMemory memory;
-        AddMemorySource(memory, packDirectory(), names());
-        memory.finish();
-        return memory;
-    }();
+    static const TranslationMemory built = BuiltFromPack();
     return built;
 }
 
@@ -87,58 +89,113 @@ const MemoryStringTable &emptyLanguage()
     return table;
 }
 
-void Decode(benchmark::State &state)
+// The first run of a work in this process touches memory that no run had before, and pays
+// a page fault for each page of it, at twice the time or more on this kind of machine;
+// what a later run frees, the next takes again. Every figure here, the decode's too, is of
+// runs after a first one outside the time, so that none depends on which ran first.
+template<typename Work>
+void WarmUp(Work work)
 {
-    TimeDecode(state, pack());
+    work();
 }
+
+// The decode of the language, timed between the runs of a figure and outside its time:
+// this machine's speed drifts by a third from one minute to the next, so each figure is
+// told against the decodes next to its own runs.
+class DecodesBeside
+{
+public:
+    DecodesBeside()
+    {
+        WarmUp([this] { decode(); });
+    }
+
+    void timeOne()
+    {
+        const auto start = std::chrono::steady_clock::now();
+        decode();
+        m_milliseconds += std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
+        ++m_runs;
+    }
+
+    void report(benchmark::State &state) const { state.counters["decode"] = m_milliseconds / m_runs; }
+
+private:
+    void decode()
+    {
+        m_table.replaceCells(StringTable::TextColumn, 1, StringTable::Column(size_t(Strings)));
+        DecodeLanguageFile(m_table, Strings, pack().languageFile);
+    }
+
+    MemoryStringTable m_table = *pack().table;
+    double m_milliseconds = 0;
+    int m_runs = 0;
+};
 
 void BuildFromPack(benchmark::State &state)
 {
+    WarmUp(BuiltFromPack);
+    DecodesBeside decodes;
     std::optional<TranslationMemory> built;
     for (auto _ : state) {
         state.PauseTiming();
         built.reset();
+        decodes.timeOne();
         state.ResumeTiming();
-        built.emplace();
-        AddMemorySource(*built, packDirectory(), names());
-        built->finish();
+        built.emplace(BuiltFromPack());
     }
+    decodes.report(state);
     state.counters["pairs"] = double(built->size());
 }
 
 // The part of the building that reads the pairs, before finish() indexes them.
 void ReadPairs(benchmark::State &state)
 {
+    WarmUp([] {
+        TranslationMemory read;
+        AddMemorySource(read, packDirectory(), names());
+    });
+    DecodesBeside decodes;
     std::optional<TranslationMemory> read;
     for (auto _ : state) {
         state.PauseTiming();
         read.reset();
+        decodes.timeOne();
         state.ResumeTiming();
         read.emplace();
         AddMemorySource(*read, packDirectory(), names());
     }
+    decodes.report(state);
 }
 
 // As korvex-pack fill does it: the language's own rows beside the memory.
+FillPlan PlannedFill()
+{
+    const OwnRows own(reference(), emptyLanguage(), Strings, GeneratedPack::LanguageFileName.toString());
+    return PlanFill(emptyLanguage(), reference(), Strings, memory(), &own, FillScope::Untranslated);
+}
+
 void Fill(benchmark::State &state)
 {
+    WarmUp(PlannedFill);
+    DecodesBeside decodes;
     FillPlan plan;
     for (auto _ : state) {
         state.PauseTiming();
         plan = FillPlan();
+        decodes.timeOne();
         state.ResumeTiming();
-        const OwnRows own(reference(), emptyLanguage(), Strings, GeneratedPack::LanguageFileName.toString());
-        plan = PlanFill(emptyLanguage(), reference(), Strings, memory(), &own, FillScope::Untranslated);
+        plan = PlannedFill();
     }
+    decodes.report(state);
     state.counters["filled"] = double(plan.filled);
     state.counters["fuzzy"] = double(plan.fuzzyOnly);
     state.counters["noMatch"] = double(plan.noMatch);
 }
 
-BENCHMARK(Decode)->Unit(benchmark::kMillisecond)->Iterations(3);
-BENCHMARK(BuildFromPack)->Unit(benchmark::kMillisecond)->Iterations(3);
-BENCHMARK(ReadPairs)->Unit(benchmark::kMillisecond)->Iterations(3);
-BENCHMARK(Fill)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BuildFromPack)->Unit(benchmark::kMillisecond)->Iterations(5);
+BENCHMARK(ReadPairs)->Unit(benchmark::kMillisecond)->Iterations(5);
+BENCHMARK(Fill)->Unit(benchmark::kMillisecond)->Iterations(5);
 
 // Sources of the memory with one character replaced or one inserted, alternately.
 std::vector<QString> changedSources()
@@ -194,9 +251,7 @@ void reportFuzzyLookups(const char *title, const std::vector<QString> &queries)
 void reportMemoryOfTheMemory()
 {
     const ResidentMemory before = ResidentMemory::now();
-    TranslationMemory built;
-    AddMemorySource(built, packDirectory(), names());
-    built.finish();
+    const TranslationMemory built = BuiltFromPack();
     const ResidentMemory after = ResidentMemory::now();
     const double bytes = double(after.current - before.current);
     std::printf("\nA memory of %lld pairs holds %.1f MiB, its texts included: %.0f bytes a pair\n",
@@ -217,19 +272,19 @@ int main(int argc, char **argv)
     RecordingReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
 
-    const auto decode = reporter.milliseconds.find("Decode/iterations:3");
-    if (decode != reporter.milliseconds.end()) {
-        std::printf("\nThe memory next to the decode of the same language (%.0f ms):\n", decode->second);
-        const std::pair<const char *, const char *> rows[] = {
-            {"built from the pack (at most 2)", "BuildFromPack/iterations:3"},
-            {"  of which reading the pairs", "ReadPairs/iterations:3"},
-            {"fill of every row (at most 3)", "Fill/iterations:3"},
-        };
-        for (const auto &[label, name] : rows) {
-            const auto found = reporter.milliseconds.find(name);
-            if (found != reporter.milliseconds.end())
-                std::printf("  %-32s %7.0f ms = %.2f x decode\n", label, found->second, found->second / decode->second);
-        }
+    std::printf("\nThe memory next to the decode of the same language, timed between its runs:\n");
+    const std::pair<const char *, const char *> rows[] = {
+        {"built from the pack (at most 2)", "BuildFromPack/iterations:5"},
+        {"  of which reading the pairs", "ReadPairs/iterations:5"},
+        {"fill of every row (at most 3)", "Fill/iterations:5"},
+    };
+    for (const auto &[label, name] : rows) {
+        const auto found = reporter.milliseconds.find(name);
+        if (found == reporter.milliseconds.end())
+            continue;
+        const double decode = reporter.counters[name]["decode"].value;
+        std::printf("  %-32s %7.0f ms = %.2f x decode (%.0f ms)\n", label, found->second, found->second / decode,
+                    decode);
     }
     reportFuzzyLookups("sources with a character replaced or inserted", changedSources());
     reportFuzzyLookups("sources of rows without an exact match", sourcesWithoutExactMatch());
