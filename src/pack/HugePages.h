@@ -12,5 +12,10 @@
 // the whole huge pages inside it are concerned; small blocks are left alone.
 void AdviseHugePages(void *data, qsizetype size);
 
+// Faults in the pages at `data` as a first write would, on the calling thread, leaving
+// what they hold as it is: another thread may be writing them meanwhile. Where the system
+// cannot, nothing happens and the pages fault in as they are written.
+void PopulatePages(void *data, qsizetype size);
+
 // `size` uninitialised bytes, advised as above.
 QByteArray UninitializedLargeBytes(qsizetype size);

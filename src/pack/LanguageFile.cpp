@@ -177,14 +177,23 @@ constexpr qint64 LargestInflation = 1032;
 // exactly the size that the layout gives it; nothing when that fails for any reason,
 // among them data beyond the trailer, a damaged stream, a short one, or no memory
 // for the buffer.
-std::optional<QByteArray> inflateSoundContent(const SlotLengths &layout, const QByteArray &fileBytes)
+std::optional<QByteArray> inflateSoundContent(const SlotLengths &layout, const QByteArray &fileBytes,
+                                              StringCores cores = StringCores::One)
 {
     const qint64 size = soundContentSize(layout);
     if (layout.error || size > LargestInflation * fileBytes.size())
         return std::nullopt;
     try {
         QByteArray content = UninitializedLargeBytes(size);
-        if (InflateExactly(fileBytes, content.data(), size))
+        bool inflated = false;
+        const auto inflate = [&] { inflated = InflateExactly(fileBytes, content.data(), size); };
+        // Where the other cores would wait, the pages of the buffer are faulted in on one of
+        // them ahead of the stream, which fills them without stopping at each.
+        if (cores == StringCores::Every)
+            RunSideBySide(inflate, [&] { PopulatePages(content.data(), size); });
+        else
+            inflate();
+        if (inflated)
             return content;
     } catch (const std::bad_alloc &) {
         // The streaming way needs no buffer of that size.
@@ -303,7 +312,7 @@ void decodeStreaming(StringTable &table, const SlotLengths &layout, const QByteA
 void decodeWithLayout(StringTable &table, const SlotLengths &layout, QByteArray fileBytes,
                       StringCores cores = StringCores::One)
 {
-    if (std::optional<QByteArray> content = inflateSoundContent(layout, fileBytes)) {
+    if (std::optional<QByteArray> content = inflateSoundContent(layout, fileBytes, cores)) {
         fileBytes = {};
         decodeContent(table, layout, *content, cores);
         return;
@@ -366,7 +375,7 @@ void ReadLanguageFileBesideLayout(StringTable &table, const std::vector<qint32> 
     RunSideBySide(layOut, [&] {
         try {
             fileBytes = LoadWholeFile(path, largestSoundFileSize(layout));
-            content = inflateSoundContent(layout, fileBytes);
+            content = inflateSoundContent(layout, fileBytes, cores);
         } catch (...) {
             readFailed = std::current_exception();
         }
