@@ -6,6 +6,7 @@
 #include "RuntimeErrors.h"
 #include "StringTable.h"
 #include "TmxFormat.h"
+#include "TwoHalves.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -32,8 +33,10 @@ void addPack(TranslationMemory &memory, const QString &directory, const MemorySo
     if (languageFile == referenceFile)
         throw RuntimeError(u"%1: \"%2\" would be both the language and the reference of the memory"_s.arg(
             QDir::toNativeSeparators(QDir::cleanPath(directory)), languageFile));
-    const auto [language, reference] = pack.readLanguagesSideBySide(languageFile, referenceFile);
-    memory.addLanguage(*reference, *language, pack.itemCount(), languageFile);
+    Pack::LanguagePair tables = pack.readLanguagesSideBySide(languageFile, referenceFile);
+    memory.addLanguage(*tables.second, *tables.first, pack.itemCount(), languageFile);
+    // Each table lets go of a million strings: both at once.
+    RunSideBySide([&] { tables.first.reset(); }, [&] { tables.second.reset(); });
 }
 
 QByteArray loadTmx(const QString &path)

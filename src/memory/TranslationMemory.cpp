@@ -133,25 +133,33 @@ void TranslationMemory::finish()
     m_sources.build(count, sourceOfEntry);
 
     // A fuzzy match of a source with several translations gives the one exact() would
-    // take without knowing the row: the most frequent, the first on a tie.
-    m_fuzzyEntries.clear();
-    std::vector<Candidate> pairs;
-    for (qint32 entry = 0; entry < count; ++entry) {
-        if (!m_sources.isFirst(entry))
-            continue;
-        if (m_sources.next(entry) == SourceIndex::None) {
-            m_fuzzyEntries.push_back(entry);
-            continue;
-        }
-        pairs.clear();
+    // take without knowing the row: the most frequent, the first on a tie. Each part of
+    // the entries gathers the groups that start in it, then the parts follow each other.
+    std::vector<std::vector<qint32>> fuzzyOfPart(PartsOnEveryCore(size_t(count), RowsWorthAThread));
+    RunOnEveryCore(size_t(count), RowsWorthAThread, [&](size_t part, size_t first, size_t end) {
+        std::vector<qint32> &taken = fuzzyOfPart[part];
+        std::vector<Candidate> pairs;
         std::vector<qint32> members;
-        for (qint32 member = entry; member != SourceIndex::None; member = m_sources.next(member)) {
-            pairs.push_back({&m_entries[size_t(member)].translation, &m_entries[size_t(member)].origin.file,
-                             m_entries[size_t(member)].origin.item, 0, 0});
-            members.push_back(member);
+        for (auto entry = qint32(first); entry < qint32(end); ++entry) {
+            if (!m_sources.isFirst(entry))
+                continue;
+            if (m_sources.next(entry) == SourceIndex::None) {
+                taken.push_back(entry);
+                continue;
+            }
+            pairs.clear();
+            members.clear();
+            for (qint32 member = entry; member != SourceIndex::None; member = m_sources.next(member)) {
+                pairs.push_back({&m_entries[size_t(member)].translation, &m_entries[size_t(member)].origin.file,
+                                 m_entries[size_t(member)].origin.item, 0, 0});
+                members.push_back(member);
+            }
+            taken.push_back(members[choose({}, pairs).taken]);
         }
-        m_fuzzyEntries.push_back(members[choose({}, pairs).taken]);
-    }
+    });
+    m_fuzzyEntries.clear();
+    for (const std::vector<qint32> &taken : fuzzyOfPart)
+        m_fuzzyEntries.insert(m_fuzzyEntries.end(), taken.begin(), taken.end());
     m_fuzzy.build(qint32(m_fuzzyEntries.size()),
                   [this](qint32 text) { return sourceOf(m_fuzzyEntries[size_t(text)]); });
 }
