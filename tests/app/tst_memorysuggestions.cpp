@@ -115,6 +115,7 @@ private slots:
     void fillFromMemory_data();
     void fillFromMemory();
     void fillAnsweredNoChangesNothing();
+    void fillCountsTheReferenceShownAfterItChanged();
     void memoryFiltersNeedTheReference();
     void sourcesAddedAndRemoved();
     void entriesWithoutAReference();
@@ -419,6 +420,22 @@ void TestMemorySuggestions::fillAnsweredNoChangesNothing()
     form().RowFilterSelect(RowFilter::FilledFromMemory);
     QCOMPARE(m_tone.calls, TheRefusalTone);
     QCOMPARE(form().translationAids().filter(), RowFilter::AllRows);
+}
+
+// The reading tells which rows have only fuzzy matches from the reference it was given: a
+// reference changed while it runs leaves those texts alive on its thread, and the fill
+// counts by the reading of the reference shown.
+void TestMemorySuggestions::fillCountsTheReferenceShownAfterItChanged()
+{
+    start({m_oldPack});
+    ChoosePack(*m_fixture, m_pack);
+    OpenLanguage(form(), u"ru.gz"_s);
+    form().ReferenceLanguageSelect(QString());
+    form().ReferenceLanguageSelect(u"en.gz"_s);
+    form().windowMemory().waitUntilRead();
+    form().actFillFromMemoryExecute();
+    QCOMPARE(m_fixture->prompts.prompts.size(), 1);
+    QVERIFY(m_fixture->prompts.prompts.first().text.endsWith(u", 1 only a fuzzy match."_s));
 }
 
 // The memory matches the reference's texts: without a reference its filters are not
