@@ -3,7 +3,7 @@
 #include <cstddef>
 #include <functional>
 
-// Runs `work(first, end)` over the items [0, count) in as many parts as the machine has
+// Runs `work(part, first, end)` over the items [0, count) in as many parts as the machine has
 // cores, each part of at least `leastPerPart` items, the first on this thread and each
 // other on a thread of its own; in one go when no thread can be started. Returns once
 // every part is done; the parts must touch nothing in common but what they only read.

@@ -307,17 +307,26 @@ void decodeStreaming(StringTable &table, const SlotLengths &layout, const QByteA
     replaceTextColumn(table, std::move(texts));
 }
 
-// A sound file is inflated whole; any other goes the streaming way, which tells what
-// is wrong with it. `fileBytes` is let go as soon as the content no longer needs it.
-void decodeWithLayout(StringTable &table, const SlotLengths &layout, QByteArray fileBytes,
-                      StringCores cores = StringCores::One)
+// The texts of a sound file from its inflated content; any other file's the streaming
+// way, which tells what is wrong with it. `fileBytes` is let go as soon as the content no
+// longer needs it.
+void decodeInflatedOrStreamed(StringTable &table, const SlotLengths &layout, std::optional<QByteArray> content,
+                              QByteArray fileBytes, StringCores cores)
 {
-    if (std::optional<QByteArray> content = inflateSoundContent(layout, fileBytes, cores)) {
+    if (content) {
         fileBytes = {};
         decodeContent(table, layout, *content, cores);
         return;
     }
     decodeStreaming(table, layout, fileBytes);
+}
+
+// A sound file is inflated whole; any other goes the streaming way.
+void decodeWithLayout(StringTable &table, const SlotLengths &layout, QByteArray fileBytes,
+                      StringCores cores = StringCores::One)
+{
+    std::optional<QByteArray> content = inflateSoundContent(layout, fileBytes, cores);
+    decodeInflatedOrStreamed(table, layout, std::move(content), std::move(fileBytes), cores);
 }
 
 // The most bytes a sound language file of this layout can take: its content stored
@@ -382,12 +391,7 @@ void ReadLanguageFileBesideLayout(StringTable &table, const std::vector<qint32> 
     });
     if (readFailed)
         std::rethrow_exception(readFailed);
-    if (content) {
-        fileBytes = {};
-        decodeContent(table, layout, *content, cores);
-        return;
-    }
-    decodeStreaming(table, layout, fileBytes);
+    decodeInflatedOrStreamed(table, layout, std::move(content), std::move(fileBytes), cores);
 }
 
 LanguageTexts ReadLanguageTexts(const StringTable &table, qint32 itemCount, const QString &path)

@@ -23,15 +23,15 @@ constexpr qsizetype SpareUnits = 64;
 
 } // namespace
 
-// A text kept in the table takes about the room it needs. One that was taken from a
-// block of strings and lengthened has room for much of the block before it (see
-// StringBlock), as would one the block itself still holds: it is kept as a copy.
 void ReserveRowTexts(std::vector<RowText> &texts, size_t count)
 {
     texts.reserve(texts.size() + count);
     AdviseHugePages(texts.data(), qsizetype(texts.capacity() * sizeof(RowText)));
 }
 
+// A text kept in the table takes about the room it needs. One that was taken from a
+// block of strings and lengthened has room for much of the block before it (see
+// StringBlock), as would one the block itself still holds: it is kept as a copy.
 QString TextInRoomOfItsOwn(const QString &text)
 {
     if (text.data_ptr().constAllocatedCapacity() <= text.size() + SpareUnits)
